@@ -1,0 +1,53 @@
+// Smudgepad.dll, the maker's edit-control library. Delay-loaded: a call raises when the library is missing.
+//
+// Data and floating-point arguments do not survive delay loading, so the library exports plain functions
+// and the classes here are thin covers over them.
+#pragma once
+
+#include "framework/Platform.h"
+
+// A client that exports the inline members again defines this as __declspec(dllexport).
+#ifndef SMUDGEPAD_INLINE
+#define SMUDGEPAD_INLINE
+#endif
+
+class CDPIHelper;
+
+extern "C"
+{
+    CDPIHelper* gpSmudgeGetDpiHelper();
+    void gvSmudgeDeleteDpiHelper();
+}
+
+// Sizes that follow the display's resolution.
+class CDPIHelper
+{
+public:
+    explicit CDPIHelper(int dpi) : miDpi(dpi), miButtonSizeExp(scaleX(24)), miButtonSizeQV(scaleX(20)) {}
+    CDPIHelper(const CDPIHelper&) = default;
+
+    // The shared instance; made again when it is needed after its deletion.
+    static CDPIHelper& getInstance() { return *gpSmudgeGetDpiHelper(); }
+    static void deleteInstance() { gvSmudgeDeleteDpiHelper(); }
+
+    // Written out, as a defaulted assignment would leave nothing to export.
+    SMUDGEPAD_INLINE CDPIHelper& operator=(const CDPIHelper& other)
+    {
+        miDpi = other.miDpi;
+        miButtonSizeExp = other.miButtonSizeExp;
+        miButtonSizeQV = other.miButtonSizeQV;
+        return *this;
+    }
+
+    SMUDGEPAD_INLINE int getDPI_OS() const { return miDpi; }
+    SMUDGEPAD_INLINE int getSystemDPI() const { return miDpi; }
+    SMUDGEPAD_INLINE int getToolbarButtonSizeExp() const { return miButtonSizeExp; }
+    SMUDGEPAD_INLINE int getToolbarButtonSizeQV() const { return miButtonSizeQV; }
+
+    int scaleX(int pixels) const { return MulDiv(pixels, miDpi, USER_DEFAULT_SCREEN_DPI); }
+
+private:
+    int miDpi;
+    int miButtonSizeExp;
+    int miButtonSizeQV;
+};

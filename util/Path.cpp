@@ -1,0 +1,124 @@
+#include "util/Path.h"
+
+#include "framework/ComError.h"
+#include "util/Text.h"
+
+namespace
+{
+constexpr wchar_t oSeparators[] = L"\\/";
+
+bool gbIsBareDrive(std::wstring_view path)
+{
+    return path.size() == 2 && path[1] == L':';
+}
+
+bool gbExistsAs(const std::wstring& path, bool folder)
+{
+    const DWORD attributes = GetFileAttributesW(goSystemPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == folder;
+}
+} // namespace
+
+Path::Path(std::wstring_view text)
+{
+    if (text.starts_with(LR"(\\)"))
+        moText = LR"(\\)";
+    else if (text.starts_with(L'\\'))
+        text.remove_prefix(1);
+
+    for (const wchar_t character : text)
+    {
+        if (character != L'\\' && character != L'/')
+            moText += character;
+        else if (!moText.ends_with(L'\\'))
+            moText += L'\\';
+    }
+
+    if (moText.ends_with(L'\\'))
+        moText.pop_back();
+    if (gbIsBareDrive(moText))
+        moText += L'\\';
+}
+
+std::wstring goCanonicalPath(const std::wstring& path)
+{
+    std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    return length > 0 && length < full.size() ? full.substr(0, length) : path;
+}
+
+std::wstring goFolderOf(std::wstring_view path)
+{
+    const size_t last = path.find_last_of(oSeparators);
+    const std::wstring folder(path.substr(0, last == path.npos ? 0 : last));
+    return gbIsBareDrive(folder) ? folder + L'\\' : folder;
+}
+
+std::wstring goFileNameOf(std::wstring_view path)
+{
+    return std::wstring(path.substr(path.find_last_of(oSeparators) + 1));
+}
+
+std::wstring goExtensionOf(std::wstring_view path)
+{
+    const std::wstring name = goFileNameOf(path);
+    const size_t dot = name.rfind(L'.');
+    return dot == name.npos ? std::wstring() : name.substr(dot + 1);
+}
+
+bool gbHasExtension(std::wstring_view path, std::wstring_view extension)
+{
+    return gbEqualNoCase(goExtensionOf(path), extension);
+}
+
+std::wstring goWithoutTrailingBackslashes(std::wstring_view path)
+{
+    return std::wstring(path.substr(0, path.find_last_not_of(L'\\') + 1));
+}
+
+std::wstring goJoinPath(std::wstring_view folder, std::wstring_view more)
+{
+    if (more.starts_with(L'\\'))
+        more.remove_prefix(1);
+    return (goWithoutTrailingBackslashes(folder) + L'\\').append(more);
+}
+
+bool gbIsUnder(std::wstring_view path, std::wstring_view root)
+{
+    const std::wstring base = goWithoutTrailingBackslashes(root);
+    return !base.empty() && gbEqualNoCase(path.substr(0, base.size()), base) &&
+           (path.size() == base.size() || path[base.size()] == L'\\');
+}
+
+std::wstring goSystemPath(const std::wstring& path)
+{
+    constexpr size_t longestPlainFolder = MAX_PATH - 13;
+    if (path.size() <= longestPlainFolder || path.starts_with(LR"(\\?\)"))
+        return path;
+
+    const std::wstring full = goCanonicalPath(path);
+    return full.starts_with(LR"(\\)") ? LR"(\\?\UNC)" + full.substr(1) : LR"(\\?\)" + full;
+}
+
+bool gbFileExists(const std::wstring& path)
+{
+    return gbExistsAs(path, false);
+}
+
+bool gbDeleteFile(const std::wstring& path)
+{
+    const std::wstring file = goSystemPath(path);
+    if (DeleteFileW(file.c_str()) || !gbFileExists(file))
+        return true;
+    return SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL) && DeleteFileW(file.c_str());
+}
+
+bool gbCreateFolders(const std::wstring& folder)
+{
+    if (folder.empty() || gbExistsAs(folder, true))
+        return !folder.empty();
+
+    if (const std::wstring parent = goFolderOf(folder); parent.size() < folder.size())
+        gbCreateFolders(parent);
+    return CreateDirectoryW(goSystemPath(folder).c_str(), nullptr) || gbExistsAs(folder, true);
+}

@@ -1,0 +1,45 @@
+// File paths as text, of any length, and the few things the add-in asks of the disk.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A path with single backslashes and none at its end.
+class Path
+{
+public:
+    explicit Path(std::wstring_view text);
+
+    [[nodiscard]] const std::wstring& moGet() const { return moText; }
+
+private:
+    std::wstring moText;
+};
+
+// Absolute, with backslashes, and with "." and ".." resolved as the file system would. Empty stays empty.
+[[nodiscard]] std::wstring goCanonicalPath(const std::wstring& path);
+
+// The path less its last component. Only a drive's root keeps its backslash.
+[[nodiscard]] std::wstring goFolderOf(std::wstring_view path);
+[[nodiscard]] std::wstring goFileNameOf(std::wstring_view path);
+
+// What follows the last dot of the last component; empty without a dot.
+[[nodiscard]] std::wstring goExtensionOf(std::wstring_view path);
+[[nodiscard]] bool gbHasExtension(std::wstring_view path, std::wstring_view extension);
+
+[[nodiscard]] std::wstring goWithoutTrailingBackslashes(std::wstring_view path);
+[[nodiscard]] std::wstring goJoinPath(std::wstring_view folder, std::wstring_view more);
+
+// True for the root itself and for all below it, ignoring case. Both paths must be canonical.
+[[nodiscard]] bool gbIsUnder(std::wstring_view path, std::wstring_view root);
+
+// The form that Windows accepts beyond MAX_PATH.
+[[nodiscard]] std::wstring goSystemPath(const std::wstring& path);
+
+[[nodiscard]] bool gbFileExists(const std::wstring& path);
+
+// Deletes a read-only file too. True when the file is gone or never was there.
+bool gbDeleteFile(const std::wstring& path);
+
+// Makes the folder and its missing parents. True when the folder exists afterwards.
+bool gbCreateFolders(const std::wstring& folder);
