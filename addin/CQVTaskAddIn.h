@@ -1,0 +1,58 @@
+// The one COM object of the library: the host's way in, and the owner of everything a task needs.
+#pragma once
+
+#include "framework/DispatchObject.h"
+#include "res/QVTaskAddIn.h"
+#include "sdk/Kov.h"
+#include "util/Constants.h"
+
+#include <memory>
+
+class CConversionSettingsPageDlg;
+class CFileCardPageDlg;
+class CFileDetailsPageDlg;
+class CFilesDlg;
+class CMarginsDlg;
+class CMenuCommandDlg;
+class COutputFileDetailsPageDlg;
+class CPaperSizeDlg;
+class CPrinterDlg;
+class CScriptPageDlg;
+
+class CQVTaskAddIn final : public DispatchObject<IQVTaskAddIn, IKovAddIn5>
+{
+public:
+    CQVTaskAddIn();
+    ~CQVTaskAddIn() override;
+
+    // IKovAddIn5
+    STDMETHODIMP mlGetAddInInfo(AddInInfo* info, IKovVault5* vault, KovCmdManager* manager) noexcept override;
+    STDMETHODIMP mlOnCommand(KovCmd* cmd, SAFEARRAY** files) noexcept override;
+
+    // Reads the type through the task instance or the set-up interface of a command's object.
+    [[nodiscard]] static HRESULT miGetTaskType(IUnknown* object, bool instance, TaskType* type) noexcept;
+
+private:
+    // The hooks. What they raise becomes the result of the command.
+    HRESULT mlSetupPages(IKovVault5* vault, KovCmd& cmd);
+    HRESULT mlSetupConfirm(IKovVault5* vault, KovCmd& cmd);
+    HRESULT mlShowDetails(IKovVault5* vault, KovCmd& cmd);
+    HRESULT mlRunTask(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** files);
+    HRESULT mlPrepareLaunch(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** files);
+    HRESULT mlConfirmLaunch(IKovVault5* vault, KovCmd& cmd);
+
+    void mvDeletePages() noexcept;
+
+    TaskType meTaskType = TaskType::Unknown; // as last read; the confirming hooks rely on it
+
+    std::shared_ptr<CScriptPageDlg> mpScriptPage;
+    std::shared_ptr<CConversionSettingsPageDlg> mpConversionPage;
+    std::shared_ptr<CFileCardPageDlg> mpFileCardPage;
+    std::shared_ptr<COutputFileDetailsPageDlg> mpOutputPage;
+    std::shared_ptr<CFileDetailsPageDlg> mpDetailsPage;
+    std::shared_ptr<CPrinterDlg> mpPrinterPage;
+    std::shared_ptr<CPaperSizeDlg> mpPaperSizePage;
+    std::shared_ptr<CMarginsDlg> mpMarginsPage;
+    std::shared_ptr<CFilesDlg> mpFilesPage;
+    std::shared_ptr<CMenuCommandDlg> mpMenuCommandPage;
+};

@@ -1,0 +1,45 @@
+#include "vault/TaskValues.h"
+
+namespace
+{
+// The two interfaces have the same value operations. The set-up one is tried first.
+template <class Operation>
+HRESULT glOnEitherInterface(IUnknown* task, Operation operation)
+{
+    if (const auto properties = goTryQuery<KovTaskProperties>(task))
+        return glCheck(operation(properties));
+    return glCheck(operation(goRequire<IKovTaskInstance>(task)));
+}
+} // namespace
+
+bool gbGetTaskValue(IUnknown* task, const wchar_t* name, VARIANT* value)
+{
+    return glOnEitherInterface(task, [&](const auto& host) {
+               VariantClear(value);
+               return host->mlGetValue(goBstr(name), value);
+           }) != S_FALSE;
+}
+
+void gvSetTaskValue(IUnknown* task, const wchar_t* name, const Variant& value)
+{
+    glOnEitherInterface(task, [&](const auto& host) { return host->mlSetValue(goBstr(name), value); });
+}
+
+std::optional<Variant> goFindTaskValue(IUnknown* task, const wchar_t* name)
+{
+    Variant value;
+    if (!gbGetTaskValue(task, name, &value))
+        return std::nullopt;
+    return value;
+}
+
+Variant goGetTaskValue(IUnknown* task, const wchar_t* name)
+{
+    return goFindTaskValue(task, name).value_or(Variant());
+}
+
+TaskType geGetTaskType(IUnknown* task)
+{
+    const auto type = goFindTaskValue(task, TaskVariable::Type);
+    return type ? static_cast<TaskType>(type->miAsInt()) : TaskType::Script;
+}
