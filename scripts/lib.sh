@@ -1,0 +1,84 @@
+# What the scripts share: the packages, the build, and a Wine session that ends with the script.
+# shellcheck shell=bash
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build
+cd "$root" || exit
+
+packages=(
+    g++-mingw-w64-x86-64-posix mingw-w64-tools cmake ninja-build python3 googletest libboost-dev
+    wine wine64 wine64-tools libwine-dev xvfb xauth fonts-liberation fonts-wine clang-format clang-tidy
+)
+product_folders=(framework sdk util vault cad lists setup print addin)
+
+fail() {
+    echo "$*" >&2
+    exit 2
+}
+
+install_packages() {
+    local package missing=() as_root=()
+    for package in "${packages[@]}"; do
+        [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
+
+    grep -qsx 'VERSION_CODENAME=bookworm' /etc/os-release ||
+        fail "These packages, as Debian 12 names them, are needed: ${missing[*]}"
+    ((EUID == 0)) || as_root=(sudo)
+    echo "Installing ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -qq --no-install-recommends "${missing[@]}"
+}
+
+# build_targets [TARGET]...: everything when none is named.
+build_targets() {
+    [[ -f $build/build.ninja ]] || cmake -S "$root" -B "$build" -G Ninja --log-level=WARNING
+    cmake --build "$build" --target "${@:-all}"
+}
+
+# list_sources FOLDER...: the C++ files below those of the folders that exist.
+list_sources() {
+    local folder
+    for folder in "$@"; do
+        [[ ! -d $folder ]] || find "$folder" -name '*.cpp' -o -name '*.h'
+    done
+}
+
+start_display() {
+    local number
+    exec {display_pipe}< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+    display_process=$!
+    read -r -u "$display_pipe" number || fail "The virtual display did not start."
+    export DISPLAY=:$number
+}
+
+stop_wine() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+    if [[ -n ${display_process:-} ]]; then
+        kill "$display_process"
+        wait "$display_process" 2>/dev/null || true
+    fi
+}
+
+# start_wine [--visible]: on a virtual display, unless the user is meant to see the windows.
+start_wine() {
+    export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe=' LC_ALL=C.UTF-8
+    mkdir -p "$WINEPREFIX"
+
+    # All that runs in one prefix shares one registry, and ends when its session does.
+    exec {prefix_lock}>"$build/wine.lock"
+    flock -n "$prefix_lock" || fail "Another script is using $WINEPREFIX."
+    trap stop_wine EXIT
+    [[ ${1:-} == --visible ]] || start_display
+
+    # With a server that stays and a prefix that has booted, a process starts in a tenth of a second.
+    # The crash dialog is switched off: nobody is there to close it.
+    {
+        wineserver -p
+        wine wineboot
+        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f
+    } </dev/null >"$build/wine.log" 2>&1 || fail "Wine did not start; see $build/wine.log."
+}

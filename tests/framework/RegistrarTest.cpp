@@ -1,0 +1,43 @@
+#include "framework/Registrar.h"
+#include "tests/support/Fixtures.h"
+
+using RegistrarTest = MachineTest;
+
+namespace
+{
+constexpr char oScript[] = R"(HKCU { NoRemove Software { NoRemove Qorvane {
+    Plain = s 'one' { Child }
+    ForceRemove Forced { val Path = s '"%MODULE%" /run' }
+} } })";
+
+Registry goOwnKey(const std::wstring& name = {})
+{
+    return goKey(HKEY_CURRENT_USER, LR"(Software\Qorvane)" + name);
+}
+} // namespace
+
+TEST_F(RegistrarTest, KeepsWhatBelongsToOthersUnlessForced)
+{
+    Registrar registrar;
+    registrar.mvAddReplacement("MODULE", LR"(C:\Bob's 100% }\a.dll)");
+    static_cast<void>(goOwnKey(LR"(\Forced\Stale)"));
+    registrar.mvRegister(oScript);
+    EXPECT_EQ(goOwnKey(LR"(\Forced)").moStringOrEmpty(L"Path"), LR"("C:\Bob's 100% }\a.dll" /run)");
+    EXPECT_THAT(goOwnKey(LR"(\Forced)").moListSubKeys(), IsEmpty());
+
+    static_cast<void>(goOwnKey(LR"(\Plain\Foreign)"));
+    static_cast<void>(goOwnKey(LR"(\Forced\Foreign)"));
+    registrar.mvUnregister(oScript);
+    EXPECT_THAT(goOwnKey().moListSubKeys(), ElementsAre(L"Plain"));
+    EXPECT_THAT(goOwnKey(LR"(\Plain)").moListSubKeys(), ElementsAre(L"Foreign"));
+}
+
+TEST_F(RegistrarTest, ABrokenScriptWritesNothing)
+{
+    for (const char* tail : {"", "B = s 'open } } }", "B = s '%UNKNOWN%' } } }", "B = x 'y' } } }"})
+    {
+        EXPECT_RAISES(Registrar().mvRegister(std::string("HKCU { Software { Qorvane { A ") + tail),
+                      DISP_E_EXCEPTION);
+        EXPECT_THAT(goOwnKey().moListSubKeys(), IsEmpty()) << tail;
+    }
+}

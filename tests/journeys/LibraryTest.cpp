@@ -1,0 +1,131 @@
+#include "tests/support/Fixtures.h"
+
+#include <span>
+
+namespace
+{
+constexpr wchar_t oLibraryName[] = L"QVTaskAddIn.dll";
+
+// The tables of a loaded module.
+class Image
+{
+public:
+    explicit Image(HMODULE module) : mpBase(reinterpret_cast<const char*>(module)) {}
+
+    std::vector<std::string> moExports() const
+    {
+        const auto& table = *mpTable<IMAGE_EXPORT_DIRECTORY>(IMAGE_DIRECTORY_ENTRY_EXPORT);
+        std::vector<std::string> names;
+        for (const DWORD name : std::span(mpAt<DWORD>(table.AddressOfNames), table.NumberOfNames))
+            names.emplace_back(mpAt<char>(name));
+        return names;
+    }
+
+    Texts moImportedLibraries() const
+    {
+        Texts names;
+        for (auto* entry = mpTable<IMAGE_IMPORT_DESCRIPTOR>(IMAGE_DIRECTORY_ENTRY_IMPORT); entry->Name; ++entry)
+            names.push_back(goDecode(mpAt<char>(entry->Name)));
+        return names;
+    }
+
+private:
+    template <class T>
+    const T* mpAt(DWORD offset) const
+    {
+        return reinterpret_cast<const T*>(mpBase + offset);
+    }
+
+    template <class T>
+    const T* mpTable(int index) const
+    {
+        const auto* headers = mpAt<IMAGE_NT_HEADERS>(mpAt<IMAGE_DOS_HEADER>(0)->e_lfanew);
+        return mpAt<T>(headers->OptionalHeader.DataDirectory[index].VirtualAddress);
+    }
+
+    const char* mpBase;
+};
+
+std::wstring goClassesValue(const std::wstring& key, const wchar_t* name = nullptr)
+{
+    return Registry(HKEY_CLASSES_ROOT, key).moStringOrEmpty(name);
+}
+} // namespace
+
+// All of this works on a machine without the maker's libraries.
+class LibraryTest : public MachineTest
+{
+protected:
+    LibraryTest() { goKey(HKEY_LOCAL_MACHINE, goProductKey).mbDelete(L"Location"); }
+};
+
+TEST_F(LibraryTest, NeedsOnlyWindowsAndExportsOnlyItsNineNames)
+{
+    const auto addIn = host::goLoadAddIn();
+    const Image image(GetModuleHandleW(oLibraryName));
+
+    EXPECT_THAT(image.moExports(),
+                UnorderedElementsAre("DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
+                                     "DllUnregisterServer", "_ZN10CDPIHelperaSERKS_", HasSubstr("getDPI_OS"),
+                                     HasSubstr("getSystemDPI"), HasSubstr("getToolbarButtonSizeExp"),
+                                     HasSubstr("getToolbarButtonSizeQV")));
+    for (const std::wstring& name : image.moImportedLibraries())
+        EXPECT_TRUE(gbIsUnder(goGetModulePath(GetModuleHandleW(name.c_str())), LR"(C:\Windows)"))
+            << goEncode(name);
+}
+
+TEST_F(LibraryTest, LoadsDescribesItselfAndUnloads)
+{
+    const LCID locale = MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT);
+    SetThreadLocale(locale);
+    auto addIn = host::goLoadAddIn();
+    EXPECT_EQ(GetThreadLocale(), locale);
+
+    const auto manager = goCreate<host::CmdManager>();
+    AddInInfo info{};
+    ASSERT_EQ(addIn->mlGetAddInInfo(&info, nullptr, manager), S_OK);
+    EXPECT_EQ(goText(info.moName), L"Qorvane Task Add-in");
+    EXPECT_EQ(goText(info.moDescription),
+              L"Add-in used to run custom Qorvane macros\r\nVersion 33, SP4, Build 2");
+    EXPECT_THAT((std::vector{info.miVersion, info.miRequiredHostMajor, info.miRequiredHostMinor}),
+                ElementsAre(33040002, 33, 0));
+    EXPECT_THAT(manager->moHooks,
+                ElementsAre(Pair(40, 0), Pair(41, 0), Pair(42, 0), Pair(44, 0), Pair(45, 0), Pair(43, 0)));
+
+    _bstr_t typeName;
+    goGet(goQuery<IDispatch>(addIn), &IDispatch::GetTypeInfo, 0, 0)
+        ->GetDocumentation(MEMBERID_NIL, typeName.GetAddress(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(goText(typeName), L"IQVTaskAddIn");
+
+    const FARPROC canUnload = GetProcAddress(GetModuleHandleW(oLibraryName), "DllCanUnloadNow");
+    EXPECT_EQ(static_cast<HRESULT>(canUnload()), S_FALSE);
+    addIn.mvReset();
+    EXPECT_EQ(static_cast<HRESULT>(canUnload()), S_OK);
+    CoFreeUnusedLibrariesEx(0, 0);
+    EXPECT_EQ(GetModuleHandleW(oLibraryName), nullptr);
+}
+
+TEST_F(LibraryTest, TheSystemsOwnToolsRegisterCreateAndUnregisterIt)
+{
+    const std::wstring library = host::goBuiltPath(oLibraryName);
+    const auto canCreate = [&] {
+        gvWriteFile(moScratch(L"create.vbs"), "On Error Resume Next\r\n"
+                                              "Set addIn = CreateObject(\"QVTaskAddIn.QVTaskAddIn\")\r\n"
+                                              "If Err.Number = 0 Then WScript.Quit 7\r\n");
+        return giRunProgram(L"cscript //nologo " + moScratch(L"create.vbs")) == 7;
+    };
+
+    for (int round = 0; round < 2; ++round)
+        ASSERT_EQ(giRunProgram(L"regsvr32 /s \"" + library + L'"'), 0u);
+    const std::wstring classKey = LR"(CLSID\)" + goClassesValue(LR"(QVTaskAddIn.QVTaskAddIn.1\CLSID)");
+    EXPECT_EQ(goClassesValue(classKey + LR"(\InprocServer32)"), library);
+    EXPECT_EQ(goClassesValue(classKey + LR"(\InprocServer32)", L"ThreadingModel"), L"Both");
+    EXPECT_THAT(goClassesValue(classKey, L"AppID"), SizeIs(38));
+    EXPECT_TRUE(canCreate());
+
+    ASSERT_EQ(giRunProgram(L"regsvr32 /s /u \"" + library + L'"'), 0u);
+    for (const std::wstring& key : Texts{classKey, L"QVTaskAddIn.QVTaskAddIn", L"QVTaskAddIn.QVTaskAddIn.1"})
+        EXPECT_FALSE(Registry(HKEY_CLASSES_ROOT, key));
+    EXPECT_TRUE(Registry(HKEY_CLASSES_ROOT, L"CLSID"));
+    EXPECT_FALSE(canCreate());
+}
