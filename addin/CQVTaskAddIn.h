@@ -5,6 +5,7 @@
 #include "res/QVTaskAddIn.h"
 #include "sdk/Kov.h"
 #include "util/Constants.h"
+#include "vault/KovManager.h"
 
 #include <memory>
 
@@ -44,6 +45,7 @@ private:
     void mvDeletePages() noexcept;
 
     TaskType meTaskType = TaskType::Unknown; // as last read; the confirming hooks rely on it
+    KovManager moVault;
 
     std::shared_ptr<CScriptPageDlg> mpScriptPage;
     std::shared_ptr<CConversionSettingsPageDlg> mpConversionPage;

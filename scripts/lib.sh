@@ -81,4 +81,9 @@ start_wine() {
         wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
         wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f
     } </dev/null >"$build/wine.log" 2>&1 || fail "Wine did not start; see $build/wine.log."
+
+    # The desktop closes a second after its last user, and shares the output of whichever program opens it
+    # again, whose reader then waits. So an idle shell opens it (rundll32 makes a window) and keeps it open.
+    coproc { wine cmd /k 'rundll32 & echo ready' 2>/dev/null; }
+    read -r -u "${COPROC[0]}" _ || fail "Wine's desktop did not open."
 }

@@ -1,4 +1,5 @@
-// The names of all task variables. Stored tasks and administrators' macros rely on every letter.
+// The names of all task variables, and the values that several folders read.
+// Stored tasks and administrators' macros rely on every letter.
 #pragma once
 
 namespace TaskVariable
@@ -164,3 +165,37 @@ constexpr wchar_t AutoSelectReferences[] = L"__printer_autoselectrefstype";
 constexpr wchar_t ReferenceVersions[] = L"__printer_refversiontype";
 constexpr wchar_t CopyCount[] = L"__printer_copycount";
 } // namespace TaskVariable
+
+// The bits of SourceRefs.
+namespace SourceRefs
+{
+constexpr int AsBuilt = 1;
+constexpr int Latest = 2;
+constexpr int MayChange = 4;
+} // namespace SourceRefs
+
+// The bits of OutputConfs and OutputSheets: which configurations or sheets are converted.
+namespace WhichItems
+{
+constexpr int MayChange = 1;
+constexpr int All = 2;
+constexpr int LastActive = 4;
+constexpr int Named = 8;
+} // namespace WhichItems
+
+// The bits of FileConfs and FileSheets: how they are spread over files.
+namespace ItemFiles
+{
+constexpr int MayChange = 1;
+constexpr int AllInOne = 2;
+constexpr int OneEach = 4;
+constexpr int PaperSpace = 8;
+} // namespace ItemFiles
+
+// The values of __printer_refversiontype.
+namespace ReferenceVersions
+{
+constexpr int AsBuilt = 0;
+constexpr int Latest = 1;
+constexpr int Ask = 2;
+} // namespace ReferenceVersions

@@ -1,0 +1,64 @@
+#include "tests/vault/KovManagerFixture.h"
+
+class ListsTest : public KovManagerTest
+{
+protected:
+    // Each record as "doc_id proj_id ver|path|conf|extra".
+    Texts moRead(bool preferOutputs, HRESULT expected = S_OK) const
+    {
+        std::vector<KovManager::File> records;
+        EXPECT_EQ(KovManager::mlReadFileLists(mpInstance, records, preferOutputs), expected);
+        Texts lines;
+        for (const auto& file : records)
+            lines.push_back(goFormat(L"%d %d %d|%s|%s|%s", file.miDocID, file.miProjID, file.miVersion,
+                                     file.moPath, file.moConfiguration, file.moExtra));
+        return lines;
+    }
+};
+
+TEST_F(ListsTest, AwkwardNamesSurviveInBothLists)
+{
+    const std::wstring source = moStore.moPutFile(L"R&D 'x' \u0416\u65E5.qvnprt", "").moPath;
+    const std::wstring configuration = L"<a & \"b\"> &amp; ]]> \U0001F600";
+    mpInstance->moVariables[L"__type"] = 1;
+    mvStart({mpVault->moSelect(source, -1, configuration)});
+    mvSave(0, L"1&.pdf", configuration);
+    mvSave(0, L"2.pdf");
+    gvWriteFile(moInVault(L"run.log"), "error");
+    ASSERT_EQ(moManager.mlAddAndCheckInFile(moInVault(L"run.log")), S_OK);
+
+    ASSERT_EQ(moManager.mlWriteFileLists(mpInstance, TaskType::Convert, nullptr), S_OK);
+    ASSERT_EQ(moManager.mlWriteFileLists(mpInstance, TaskType::Convert, &moSources), S_OK);
+    const std::wstring start = L"2 1 -1|" + source + L'|';
+    EXPECT_THAT(moRead(false), ElementsAre(start + configuration + L'|'));
+    EXPECT_THAT(moRead(true), ElementsAre(start + configuration + L'|' + moInVault(L"1&.pdf"),
+                                          start + L'|' + moInVault(L"2.pdf")));
+}
+
+TEST_F(ListsTest, OnlyARunOfAPrintTaskNamesThePrinter)
+{
+    const std::wstring source = moStore.moPutFile(L"a.qvndrw", "").moPath;
+    mpInstance->moVariables = {{L"__type", 2}, {L"__printer_prname", L"Plotter"}};
+    mvStart({mpVault->moSelect(source)}, TaskType::Print);
+
+    ASSERT_EQ(moManager.mlWriteFileLists(mpInstance, TaskType::Unknown, &moSources), S_OK);
+    std::wstring xml = mpInstance->moVariables[L"__selection_list"].moAsText();
+    std::erase_if(xml, iswspace);
+    EXPECT_EQ(xml, L"<sels><sel><doc_id>2</doc_id><proj_id>1</proj_id><path>" + source +
+                       L"</path><ver>0</ver></sel></sels>");
+
+    ASSERT_EQ(moManager.mlWriteFileLists(mpInstance, TaskType::Print, &moSources), S_OK);
+    EXPECT_THAT(moRead(true), ElementsAre(L"2 1 0|" + source + L"||Plotter"));
+}
+
+TEST_F(ListsTest, ReadsAnyWellFormedListAndNothingElse)
+{
+    EXPECT_THAT(moRead(false, S_FALSE), IsEmpty());
+
+    mpInstance->moVariables[L"__selection_list"] = L"<sels><sel><path>a</sel>";
+    EXPECT_THAT(moRead(false, E_POINTER), IsEmpty());
+
+    mpInstance->moVariables[L"__selection_list"] =
+        L"<?xml version='1.0'?>\r\n<sels>\r\n <sel>\r\n  <ver>3</ver><new/><PATH>no</PATH><path>a</path></sel></sels>";
+    EXPECT_THAT(moRead(false), ElementsAre(L"0 0 3|a||"));
+}

@@ -1,0 +1,261 @@
+#include "standins/host/LocalService.h"
+#include "tests/vault/KovManagerFixture.h"
+#include "util/Date.h"
+
+class OutputsTest : public KovManagerTest
+{
+protected:
+    OutputsTest()
+    {
+        moStore.moPutFile(L"a.qvnprt",
+                          "revision = A\nstate = Released\nconfiguration = Long\n"
+                          "card = @; Number; 100\ncard = Long; Number; 100-L\ncard = Short; Number;\n");
+        moStore.moPutFile(L"a.qvnprt", "revision = B");
+        moStore.moPutFile(L"b.step", "card = @; Number; 200");
+        moStore.moPutFile(L"old.pdf", "old");
+        moStore.miDefineVariable(L"Title");
+        mpInstance->moVariables = {{L"FileCardData", L"Title;100;Number\n"}, {L"RefToSource", true}};
+    }
+
+    void mvStartBoth(bool replace = false)
+    {
+        mvStart({mpVault->moSelect(L"a.qvnprt", 1), mpVault->moSelect(L"b.step")}, TaskType::Convert, replace);
+    }
+};
+
+TEST_F(OutputsTest, AreAddedOrVersionedThenCardedLinkedAndCheckedIn)
+{
+    Texts options;
+    const auto recording = goRecordCalls(L"CheckIn.SetOptions", options);
+    mvStartBoth();
+    mvSave(0, LR"(Out\Deep\a_long.pdf)", L"Long");
+    mvSave(0, LR"(out/x/../deep/A_LONG.PDF)", L"Again");
+    mvSave(0, L"a_short.pdf", L"Short");
+    mvSave(1, L"old.pdf", L"Long");
+    EXPECT_EQ(mlReturnOutputs(), S_OK);
+
+    const std::tuple<const wchar_t*, int, const wchar_t*, const wchar_t*> outputs[] = {
+        {LR"(Out\Deep\a_long.pdf)", 1, L"100-L", L"a.qvnprt"},
+        {L"a_short.pdf", 1, L"100", L"a.qvnprt"},
+        {L"old.pdf", 2, L"200", L"b.step"},
+    };
+    for (const auto& [path, versions, title, source] : outputs)
+    {
+        const host::Version& latest = moStored(path).moGetVersion();
+        EXPECT_THAT(moStored(path).moVersions, SizeIs(versions));
+        EXPECT_EQ(latest.moContent, "new");
+        EXPECT_EQ(latest.moComment, L"Qorvane Task Add-in");
+        EXPECT_EQ(moCardValue(path, L"Title"), Variant(title));
+        EXPECT_THAT(latest.moReferences,
+                    ElementsAre(testing::Field(&host::Reference::moPath, moInVault(source))));
+    }
+    EXPECT_THAT(moCheckedOutFiles(), IsEmpty());
+    EXPECT_THAT(options, ElementsAre(L"10001"));
+    EXPECT_THAT(moLog, IsEmpty());
+
+    std::vector<StatusFileRecord> processed;
+    EXPECT_EQ(moManager.mlCollectOutputIDs(processed, false), S_OK);
+    ASSERT_THAT(processed, SizeIs(3));
+    EXPECT_EQ(processed[2].miFileID, moStored(L"old.pdf").miID);
+    EXPECT_EQ(processed[2].miVersion, 2);
+
+    mvStartBoth();
+    EXPECT_EQ(moManager.miCountOutputsPresent(true, true), 0u);
+}
+
+TEST_F(OutputsTest, EverySourceKindGivesItsValueAndBrokenLinesAreSkipped)
+{
+    const std::pair<std::wstring, Variant> cases[] = {
+        {L"1;", moInVault(L"a.qvnprt")},
+        {L"2;", moStore.moGetRoot()},
+        {L"3;", L"Long"},
+        {L"4;", L"A"},
+        {L"5", 1},
+        {L"6;", L"Released"},
+        {L"8;x;y", L"x;y"},
+        {L"9;", L"B"},
+        {L"100;Unknown", {}},
+        {L"100;Title", {}},
+        {L"42;", {}},
+        {L"", {}},
+    };
+    std::wstring data = L"\nUnknown;8;x\ntitle;8;x\nno separator\n;;\nTitle;7;\n";
+    const auto variableFor = [](const std::wstring& line) {
+        return std::to_wstring(std::hash<std::wstring>()(line));
+    };
+    for (const auto& [line, value] : cases)
+    {
+        moStore.miDefineVariable(variableFor(line));
+        data += variableFor(line) + L';' + line + L'\n';
+    }
+    mpInstance->moVariables[L"FileCardData"] = data;
+
+    mvStartBoth();
+    mvSave(0, L"a.pdf", L"Long");
+    EXPECT_EQ(mlReturnOutputs(), S_OK);
+
+    for (const auto& [line, value] : cases)
+        EXPECT_EQ(moCardValue(L"a.pdf", variableFor(line)), value) << goEncode(line);
+    EXPECT_NEAR(moCardValue(L"a.pdf", L"Title").mfAsDouble(), gfNow(), 0.001);
+}
+
+TEST_F(OutputsTest, ReplacingDeletesAndAddsAgainButNeverASource)
+{
+    const host::LocalService service;
+    const long oldId = moStored(L"old.pdf").miID;
+    mvStartBoth(true);
+    mvSave(0, L"old.pdf");
+    mvSave(1, L"B.STEP");
+    EXPECT_EQ(mlReturnOutputs(), S_OK);
+
+    EXPECT_NE(moStored(L"old.pdf").miID, oldId);
+    EXPECT_THAT(moStored(L"old.pdf").moVersions, SizeIs(1));
+    EXPECT_THAT(moStored(L"b.step").moVersions, SizeIs(2));
+    EXPECT_THAT(moCheckedOutFiles(), IsEmpty());
+    EXPECT_THAT(service.moGetAnnouncements(),
+                AllOf(SizeIs(4),
+                      Each(testing::Field(&host::LocalService::Announcement::moPath, moInVault(L"old.pdf")))));
+}
+
+TEST_F(OutputsTest, ALocalFileIsDeletedOnlyWhenTheVaultSaysItHasNone)
+{
+    mvStartBoth();
+    for (const auto& [path, answer, survives] :
+         {std::tuple{L"x.pdf", E_FAIL, true}, {L"b.step", S_FALSE, true}, {L"y.pdf", S_FALSE, false}})
+    {
+        glGuard([&] { gvWriteFile(moInVault(path), "local"); });
+        const auto failing = goFailCalls(L"Vault.GetFileFromPath", answer);
+        moManager.mvRegisterOutput(moInVault(path), {}, false);
+        EXPECT_EQ(gbFileExists(moInVault(path)), survives);
+    }
+}
+
+TEST_F(OutputsTest, WhatLiesOutsideTheRootIsCountedButNeverAdded)
+{
+    const std::wstring beside = moScratch(LR"(Vault2\a.pdf)");
+    const std::wstring log = moScratch(LR"(Vault2\run.log)");
+    gbCreateFolders(goFolderOf(beside));
+    gvWriteFile(log, "error");
+    mvStartBoth();
+    mvSave(0, beside);
+    mvSave(0, LR"(..\Vault2\b.pdf)");
+    mvSave(0, std::wstring(200, L'd') + L'\\' + std::wstring(200, L'f') + L".pdf");
+    EXPECT_EQ(mlReturnOutputs(), S_OK);
+    EXPECT_EQ(moManager.mlAddAndCheckInFile(log), S_OK);
+
+    EXPECT_THAT(moVaultFiles(), SizeIs(4));
+    EXPECT_EQ(moManager.miCountOutputsPresent(false, true), 3u);
+    EXPECT_EQ(moManager.miCountOutputsPresent(true, false), 1u);
+    EXPECT_TRUE(moManager.mbAnyKeptFileExists());
+}
+
+TEST_F(OutputsTest, OneRefusedOutputIsReportedAndTheOthersArrive)
+{
+    moStore.moCreateFolder(L"Closed").mbWritable = false;
+    moStore.moPutFile(L"held.pdf", "theirs").moLockComputer = L"ELSEWHERE";
+    mvStartBoth();
+    mvSave(0, L"held.pdf");
+    mvSave(0, LR"(Closed\a.pdf)");
+    mvSave(1, L"b.pdf");
+
+    EXPECT_EQ(mlReturnOutputs(), E_KOV_LOCKED_ON_OTHER_COMPUTER);
+    EXPECT_THAT(moLog, ElementsAre(L"Preparing the output file '" + moInVault(L"held.pdf") + L"'.",
+                                   L"Error adding a file to the vault."));
+    EXPECT_EQ(moCardValue(L"b.pdf", L"Title"), Variant(L"200"));
+    EXPECT_THAT(moCheckedOutFiles(), ElementsAre(L"held.pdf"));
+}
+
+TEST_F(OutputsTest, AFileAddedMeanwhileIsTakenAsItIs)
+{
+    mvStartBoth();
+    mvSave(0, L"a.pdf");
+    moStore.moAdd(moInVault(L"a.pdf"));
+    EXPECT_EQ(mlReturnOutputs(), S_OK);
+    EXPECT_THAT(moCheckedOutFiles(), IsEmpty());
+}
+
+TEST_F(OutputsTest, AnswersWithoutAnObjectAreFailures)
+{
+    for (const wchar_t* call : {L"Add.Commit", L"Vault.GetFileFromPath", L"File.GetCard"})
+    {
+        mvStartBoth();
+        mvSave(0, call);
+        gvWriteFile(moInVault(L"run.log"), "error");
+        const auto empty = goFailCalls(call, S_FALSE);
+        EXPECT_TRUE(FAILED(mlReturnOutputs()));
+        EXPECT_THAT(moCheckedOutFiles(), IsEmpty());
+    }
+
+    const auto empty = goFailCalls(L"Add.Commit", S_FALSE);
+    EXPECT_EQ(moManager.mlAddAndCheckInFile(moInVault(L"run.log")), E_UNEXPECTED);
+}
+
+TEST_F(OutputsTest, WhicheverCallFailsItIsReportedAndNothingStaysCheckedOut)
+{
+    for (int failAt = 1;; ++failAt)
+    {
+        const std::wstring fresh = goFormat(L"new%d.pdf", failAt);
+        const std::wstring known = moStore.moPutFile(goFormat(L"known%d.pdf", failAt), "old").moPath;
+        mvStartBoth();
+        moLog.clear();
+
+        int count = 0;
+        std::wstring failed;
+        const host::CallObserver failing([&](const host::Call& call) {
+            return ++count == failAt ? failed.append(call.moName).append(call.moDetail), E_ABORT : S_OK;
+        });
+        mvSave(0, fresh);
+        mvSave(1, known);
+        const HRESULT result = mlReturnOutputs();
+        if (failed.empty())
+            break;
+
+        SCOPED_TRACE(goEncode(failed));
+        EXPECT_EQ(FAILED(result), !moLog.empty());
+        if (SUCCEEDED(result))
+        {
+            EXPECT_EQ(moCardValue(fresh, L"Title"), Variant(L"100"));
+            EXPECT_THAT(moStored(known).moGetVersion().moReferences, SizeIs(1));
+        }
+        const bool checkInFailed = failed.starts_with(L"CheckIn.") || failed == L"Vault.CreateUtility6";
+        EXPECT_THAT(moCheckedOutFiles(), SizeIs(checkInFailed ? 2 : 0));
+        for (const std::wstring& path : moCheckedOutFiles())
+            moStore.mvCheckIn(moStored(path), {});
+    }
+}
+
+TEST_F(OutputsTest, TheErrorLogIsAddedOnceAndThenGetsVersions)
+{
+    const std::wstring log = moInVault(LR"(Logs\run.log)");
+    mvStartBoth();
+    EXPECT_EQ(moManager.mlAddAndCheckInFile(log), S_FALSE);
+    EXPECT_FALSE(moManager.mbAnyKeptFileExists());
+
+    gbCreateFolders(goFolderOf(log));
+    for (const char* text : {"first", "second"})
+    {
+        mvStartBoth();
+        moManager.mvCheckOutFile(log);
+        gvWriteFile(log, text);
+        EXPECT_EQ(moManager.mlAddAndCheckInFile(log), S_OK);
+        EXPECT_EQ(moStored(log).moGetVersion().moContent, text);
+    }
+    EXPECT_THAT(moCheckedOutFiles(), IsEmpty());
+
+    std::vector<StatusFileRecord> processed;
+    EXPECT_EQ(moManager.mlCollectOutputIDs(processed, false), S_OK);
+    EXPECT_EQ(moManager.mlCollectOutputIDs(processed, true), S_OK);
+    EXPECT_THAT(processed, SizeIs(1));
+}
+
+TEST(LocalService, GetsOneMessageWithThePathCutAndNeedNotBeThere)
+{
+    KovManager::mvNotifyPipe(1, L"nobody listens");
+
+    const host::LocalService service;
+    KovManager::mvNotifyPipe(1, std::wstring(300, L'x'));
+    KovManager::mvNotifyPipe(2, {});
+    using Announcement = host::LocalService::Announcement;
+    EXPECT_THAT(service.moGetAnnouncements(),
+                ElementsAre(Announcement{1, std::wstring(260, L'x'), 526}, Announcement{2, L"", 6}));
+}

@@ -1,0 +1,25 @@
+#include "vault/FileCardData.h"
+
+#include "util/Text.h"
+
+namespace
+{
+std::wstring_view goTakeField(std::wstring_view& line)
+{
+    const std::wstring_view field = line.substr(0, line.find(L';'));
+    line.remove_prefix(std::min(field.size() + 1, line.size()));
+    return field;
+}
+} // namespace
+
+std::vector<FileCardLine> goSplitFileCardData(std::wstring_view data)
+{
+    std::vector<FileCardLine> lines;
+    for (std::wstring_view line : goSplit(data, L'\n'))
+    {
+        const std::wstring destination(goTakeField(line));
+        const auto kind = static_cast<SourceKind>(giLeadingNumber(goTakeField(line)));
+        lines.push_back({destination, kind, std::wstring(line)});
+    }
+    return lines;
+}

@@ -1,0 +1,128 @@
+// The add-in's one layer over the vault: a task's files on their way in, and its outputs on their way back.
+#pragma once
+
+#include "util/Constants.h"
+#include "util/Text.h"
+#include "vault/FileCardData.h"
+#include "vault/VaultAccess.h"
+#include "vault/VaultErrorLog.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+// An operation that returns an HRESULT never raises, unless its comment says so; the others raise what fails.
+class KovManager
+{
+public:
+    // One file of a run: a source, an output, a printed document or the kept error log.
+    struct File
+    {
+        std::wstring moPath;
+        std::wstring moRevision;
+        std::wstring moLatestRevision;
+        std::wstring moState;
+        std::wstring moOutputText; // the configuration or sheet that an output was made of
+        std::wstring moExtra;      // a printed document's path, or the "extra" of a file list
+        int miDocID = 0;           // 0 until the file is in the vault
+        int miProjID = 0;          // its folder
+        int miVersion = 0;         // 0 and -1 mean the latest
+        int miResolvedVersion = -1;
+        std::wstring moConfiguration; // as selected at launch
+        bool mbInVault = false;       // checked out by this run, which must check it in
+        bool mbKeep = false;
+        bool mbCadFile = false;
+        bool mbPrinted = false;
+        bool mbUnderVaultRoot = false;
+        File* mpSource = nullptr; // owned by the caller of mvGetFiles
+
+        [[nodiscard]] int miVersionInHand() const { return miVersion > 0 ? miVersion : miResolvedVersion; }
+    };
+
+    // Outputs point to their sources, so these must not move.
+    using Sources = std::vector<std::unique_ptr<File>>;
+
+    // Forgets the earlier run. Raises without a vault.
+    [[nodiscard]] HRESULT mlInit(KovVaultEx* vault, TaskType type, bool replaceOutput);
+
+    [[nodiscard]] static HRESULT miReadTaskType(IKovTaskInstance* instance, TaskType& type) noexcept;
+    [[nodiscard]] static bool mbIsCadFile(std::wstring_view path);
+    [[nodiscard]] static bool mbIsSupportedExtension(std::wstring_view path, TaskType type);
+
+    // Puts the vault's root into the path. Only a refusal by the vault gives false.
+    [[nodiscard]] bool mbCanAccessFile(std::wstring& path) const;
+
+    // Sources. What was appended before a failure stays.
+    void mvGetFiles(IKovVault5* vault, IKovTaskInstance* instance, SAFEARRAY* files, Sources& sources,
+                    bool get);
+    [[nodiscard]] HRESULT mlQueryFileVersions(std::vector<File>& records) const noexcept;
+
+    // Outputs, announced before they are written. A failure is kept for mlCheckInOutputs to report.
+    void mvSetCurrentFile(File* source) { mpCurrentSource = source; }
+    void mvCreateVaultFolders(const std::wstring& path) const;
+    void mvRegisterOutput(const std::wstring& path, const std::wstring& outputText, bool keep);
+    void mvAddOutputRecord(const std::wstring& path, const std::wstring& outputText);
+    void mvNoteUnpreparedOutput(const std::wstring& path, HRESULT code);
+
+    // Adds, cards, links and checks in as much as it can. Logs every failure and returns the first.
+    [[nodiscard]] HRESULT mlCheckInOutputs(IKovVault5* vault, IKovTaskInstance* instance,
+                                           VaultErrorLog& log) noexcept;
+
+    // The error log. S_FALSE when there is no such file.
+    void mvCheckOutFile(const std::wstring& path) const;
+    [[nodiscard]] HRESULT mlAddAndCheckInFile(const std::wstring& path) noexcept;
+
+    // What the final status asks.
+    [[nodiscard]] unsigned miCountOutputsPresent(bool includeKept, bool includeOutsideRoot) const;
+    [[nodiscard]] bool mbAnyKeptFileExists() const;
+    [[nodiscard]] HRESULT mlCollectOutputIDs(std::vector<StatusFileRecord>& list,
+                                             bool includeKept) const noexcept;
+
+    // The file lists of a task instance: the selection when sources are given, else the outputs.
+    [[nodiscard]] HRESULT mlWriteFileLists(IKovTaskInstance* instance, TaskType type,
+                                           const Sources* sources) const noexcept;
+    [[nodiscard]] static HRESULT mlReadFileLists(IKovTaskInstance* instance, std::vector<File>& records,
+                                                 bool preferOutputs) noexcept;
+
+    // Tells the vault's local service, if there is one, about a local file.
+    static void mvNotifyPipe(int code, std::wstring_view path) noexcept;
+
+private:
+    class FailureReport;
+    using VariableIDs = std::map<std::wstring, long>;
+
+    void mvAddFolderFiles(KovFolder* folder, Sources& sources) const;
+    void mvFetch(IKovTaskInstance* instance, const Sources& sources) const;
+    void mvResolveVersions(const Sources& sources) const;
+
+    [[nodiscard]] bool mbIsUnderRoot(const std::wstring& path) const;
+    [[nodiscard]] bool mbPrepareOutput(File& output, const std::wstring& canonicalPath) const;
+    [[nodiscard]] FileIdRecord moAddKeptFile(const std::wstring& path) const;
+
+    void mvAddOutputs(KovVaultEx* vault, FailureReport& report);
+    void mvTakeAddResult(const AddResultRecord& result);
+    void mvCheckInHeldOutputs(IKovVault5* vault, IKovTaskInstance* instance, FailureReport& report) const;
+    [[nodiscard]] HRESULT mlAddReferencesToSource(IKovTaskInstance* instance) const noexcept;
+
+    [[nodiscard]] HRESULT mlUpdateOutputCards(IKovTaskInstance* instance) const noexcept;
+    [[nodiscard]] HRESULT mlParseFileCardData(IKovTaskInstance* instance,
+                                              std::vector<FileCardEntry>& entries) const noexcept;
+    [[nodiscard]] HRESULT mlGetVariableIDs(VariableIDs& ids) const noexcept;
+    void mvFillCard(KovBatchCardUpdate* batch, const File& output,
+                    const std::vector<FileCardEntry>& entries) const;
+    [[nodiscard]] static bool mbGetSourceValue(const File& output, const FileCardEntry& entry, Variant& value);
+    [[nodiscard]] static bool mbGetSourceVariable(const SafeArr<VARIANT>& cardValues, long variableId,
+                                                  const File& output, Variant& value);
+
+    File* mpCurrentSource = nullptr;
+    std::vector<File> moOutputs;
+    ComPtr<KovVaultEx> mpVault;
+    std::wstring moVaultRoot;
+    TaskType meTaskType = TaskType::Unknown;
+    bool mbReplaceOutput = false;
+
+    // By canonical path.
+    std::map<std::wstring, size_t, LessNoCase> moOutputIndexes;
+    std::set<std::wstring, LessNoCase> moSourcePaths;
+    std::vector<std::pair<std::wstring, HRESULT>> moUnpreparedOutputs;
+};

@@ -1,0 +1,221 @@
+// Returning the outputs and the error log to the vault.
+#include "vault/KovManager.h"
+
+#include "util/Path.h"
+#include "vault/CheckInCallback.h"
+#include "vault/TaskValues.h"
+
+namespace
+{
+constexpr long iPlainCheckIn = 1;
+constexpr long iCheckInWithReferences = 0x10001;
+constexpr wchar_t oAddError[] = L"Error adding a file to the vault.";
+
+HRESULT glQueueAdd(KovUtil_BatchAdd* batch, const std::wstring& path, long flags)
+{
+    return batch->mlAddFile(goBstr(path), goBstr(goFolderOf(path)), 0, nullptr, flags);
+}
+
+std::wstring goAddingText(const std::wstring& path)
+{
+    return goFormat(L"Adding file '%s' from path.", path);
+}
+
+void gvCheckIn(const ComPtr<KovBatchCheckIn>& batch, IKovVault5* vault, const std::vector<FileIdRecord>& files,
+               long options, IKovUnlockOpCallback* callback)
+{
+    glCheck(batch->mlSetComment(goBstr(L"Qorvane Task Add-in")));
+    glCheck(batch->mlAddFiles(vault, gpCopyToArray(files)));
+    glCheck(batch->mlSetOptions(0, options, 0));
+    glCheck(batch->mlRun(callback));
+}
+
+bool gbWantsReferences(IKovTaskInstance* instance)
+{
+    return goGetTaskValue(instance, TaskVariable::RefToSource).mbAsBool();
+}
+} // namespace
+
+// Logs each failure and remembers the first, so that the work can go on.
+class KovManager::FailureReport
+{
+public:
+    explicit FailureReport(VaultErrorLog& log) : moLog(log) {}
+
+    // True when the code is a success.
+    bool mbCheck(HRESULT code, const std::wstring& text) noexcept
+    {
+        if (SUCCEEDED(code))
+            return true;
+        if (SUCCEEDED(mlFirstFailure))
+            mlFirstFailure = code;
+        glGuard([&] { moLog.mvLogVaultError(code, text); });
+        return false;
+    }
+
+    template <class Step>
+    bool mbTry(const std::wstring& text, Step step) noexcept
+    {
+        return mbCheck(glGuard(step), text);
+    }
+
+    HRESULT mlFirstFailure = S_OK;
+
+private:
+    VaultErrorLog& moLog;
+};
+
+HRESULT KovManager::mlCheckInOutputs(IKovVault5* vault, IKovTaskInstance* instance, VaultErrorLog& log) noexcept
+{
+    return glGuard([&] {
+        FailureReport report(log);
+        for (const auto& [path, code] : moUnpreparedOutputs)
+            report.mbCheck(code, goFormat(L"Preparing the output file '%s'.", path));
+
+        if (!moOutputs.empty())
+            report.mbTry(oAddError, [&] { mvAddOutputs(goRequire<KovVaultEx>(vault), report); });
+        if (std::ranges::none_of(moOutputs, &File::mbInVault))
+            return report.mlFirstFailure;
+
+        if (meTaskType == TaskType::Convert)
+        {
+            constexpr wchar_t text[] = L"Error creating references from source to destination file.";
+            report.mbCheck(mlUpdateOutputCards(instance), text);
+            report.mbCheck(mlAddReferencesToSource(instance), text);
+        }
+        mvCheckInHeldOutputs(vault, instance, report);
+        return report.mlFirstFailure;
+    });
+}
+
+void KovManager::mvAddOutputs(KovVaultEx* vault, FailureReport& report)
+{
+    ComPtr<KovUtil_BatchAdd> batch;
+    if (!report.mbTry(L"Creating KovUtil_BatchAdd interface.",
+                      [&] { batch = goCreateUtility<KovUtil_BatchAdd>(vault, KovUtility::Add); }))
+        return;
+
+    std::set<std::wstring, LessNoCase> awaited;
+    for (const File& output : moOutputs)
+    {
+        if (output.mbPrinted || output.mbInVault || !output.mbUnderVaultRoot || !gbFileExists(output.moPath))
+            continue;
+        const std::wstring path = goCanonicalPath(output.moPath);
+        if (report.mbCheck(glQueueAdd(batch, path, 1), goAddingText(path)))
+            awaited.insert(path);
+    }
+    if (awaited.empty())
+        return;
+
+    SafeArr<AddResultRecord> results;
+    const HRESULT committed = batch->mlCommit(static_cast<long>(awaited.size()), results.moOut());
+    report.mbCheck(committed,
+                   L"Adding files to the vault. No permission to add files to the destination folder?");
+
+    // Even a commit that failed may name files that it added, and those must not stay checked out.
+    for (const AddResultRecord& result : results)
+    {
+        awaited.erase(goCanonicalPath(goText(result.moPath)));
+        report.mbTry(oAddError, [&] { mvTakeAddResult(result); });
+    }
+    if (SUCCEEDED(committed))
+    {
+        for (const std::wstring& path : awaited)
+            report.mbCheck(E_UNEXPECTED, goAddingText(path));
+    }
+}
+
+void KovManager::mvTakeAddResult(const AddResultRecord& result)
+{
+    const std::wstring path = goCanonicalPath(goText(result.moPath));
+    FileIdRecord ids{result.miFileID, result.miFolderID};
+    if (result.mlResult != E_KOV_NAME_ALREADY_EXISTS)
+        glCheck(result.mlResult);
+    if (ids.miFileID <= 0 || ids.miFolderID <= 0)
+        ids = goGetVaultFile(mpVault, path).moGetIDs();
+
+    if (const auto found = moOutputIndexes.find(path); found != moOutputIndexes.end())
+    {
+        File& output = moOutputs[found->second];
+        output.miDocID = ids.miFileID;
+        output.miProjID = ids.miFolderID;
+        output.mbInVault = true;
+    }
+}
+
+HRESULT KovManager::mlAddReferencesToSource(IKovTaskInstance* instance) const noexcept
+{
+    return glGuard([&] {
+        if (!gbWantsReferences(instance))
+            return;
+
+        const auto batch = goCreateUtility<KovBatchReferences>(mpVault, KovUtility::References);
+        for (const File& output : moOutputs)
+        {
+            // A new version of the source itself has nothing to refer to.
+            const File* source = output.mpSource;
+            if (output.mbInVault && !output.mbKeep && source && source->miDocID != output.miDocID)
+                glCheck(batch->mlAddReferences(output.miDocID, gpCopyToArray(std::vector<FileIdRecord>{
+                                                                   {source->miDocID, source->miProjID}})));
+        }
+        if (goGet(batch, &KovBatchReferences::mlBuild, 0))
+            glCheck(batch->mlCommit());
+    });
+}
+
+void KovManager::mvCheckInHeldOutputs(IKovVault5* vault, IKovTaskInstance* instance,
+                                      FailureReport& report) const
+{
+    ComPtr<KovBatchCheckIn> batch;
+    if (!report.mbTry(L"Checking in all checked out docs.",
+                      [&] { batch = goCreateUtility<KovBatchCheckIn>(mpVault, KovUtility::CheckIn); }))
+        return;
+
+    std::vector<FileIdRecord> held;
+    for (const File& output : moOutputs)
+    {
+        if (output.mbInVault)
+            held.push_back({output.miDocID, output.miProjID});
+    }
+
+    constexpr wchar_t text[] = L"Unlocking files.";
+    long options = iPlainCheckIn;
+    report.mbTry(text, [&] { options = gbWantsReferences(instance) ? iCheckInWithReferences : iPlainCheckIn; });
+    report.mbTry(text,
+                 [&] { gvCheckIn(batch, vault, held, options, RefPtr<CheckInCallback>(new CheckInCallback)); });
+}
+
+HRESULT KovManager::mlAddAndCheckInFile(const std::wstring& path) noexcept
+{
+    return glGuard([&] {
+        if (!gbFileExists(path))
+            return S_FALSE;
+
+        // Recorded first: that the log was written is what marks the run as failed.
+        File& kept = moOutputs.emplace_back();
+        kept.moPath = path;
+        kept.mbKeep = true;
+        kept.mbUnderVaultRoot = mbIsUnderRoot(path);
+        if (!kept.mbUnderVaultRoot)
+            return S_OK;
+
+        const std::wstring canonical = goCanonicalPath(path);
+        const auto existing = goFindVaultFile(mpVault, canonical);
+        const FileIdRecord ids = existing ? existing->moGetIDs() : moAddKeptFile(canonical);
+        kept.miDocID = ids.miFileID;
+        kept.miProjID = ids.miFolderID;
+        gvCheckIn(goCreateUtility<KovBatchCheckIn>(mpVault, KovUtility::CheckIn), mpVault, {ids}, iPlainCheckIn,
+                  nullptr);
+        return S_OK;
+    });
+}
+
+FileIdRecord KovManager::moAddKeptFile(const std::wstring& path) const
+{
+    const auto batch = goCreateUtility<KovUtil_BatchAdd>(mpVault, KovUtility::Add);
+    SafeArr<AddResultRecord> results;
+    glCheck(glQueueAdd(batch, path, 0));
+    glCheck(batch->mlCommit(1, results.moOut()));
+    glCheck(results.miCount() > 0 ? results[0].mlResult : E_UNEXPECTED);
+    return {results[0].miFileID, results[0].miFolderID};
+}

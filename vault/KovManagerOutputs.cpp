@@ -1,0 +1,128 @@
+// Making room for a file that the CAD application is about to write.
+#include "vault/KovManager.h"
+
+#include "util/Path.h"
+
+namespace
+{
+// A file that is checked out elsewhere could never be checked in by this run.
+void gvHoldForNewVersion(const VaultFile& existing, KovManager::File& output)
+{
+    const FileIdRecord ids = existing.moGetIDs();
+    output.miDocID = ids.miFileID;
+    output.miProjID = ids.miFolderID;
+    output.miVersion = goGet(existing.mpFile, &KovFile::mlGetLatestVersion);
+
+    if (!goGet(existing.mpFile, &KovFile::mlIsCheckedOut))
+        glCheck(existing.mpFile->mlCheckOut(ids.miFolderID, 0, 0));
+    else if (!gbIsHeldHere(existing.mpFile))
+        gvRaise(E_KOV_LOCKED_ON_OTHER_COMPUTER);
+    output.mbInVault = true;
+}
+
+void gvDeleteFromVault(const VaultFile& existing, const std::wstring& path)
+{
+    KovManager::mvNotifyPipe(KovLocalService::NewLocalFile, path);
+    glCheck(existing.mpFolder->mlDeleteFile(0, goGet(existing.mpFile, &KovFile::mlGetID), VARIANT_TRUE));
+}
+} // namespace
+
+void KovManager::mvCreateVaultFolders(const std::wstring& path) const
+{
+    if (!mbIsUnderRoot(path))
+        return;
+
+    const std::wstring canonical = goCanonicalPath(path);
+    ComPtr<KovFile> file;
+    if (SUCCEEDED(mpVault->mlGetFileFromPath(goBstr(canonical), nullptr, file.mpPut())) && file)
+        return;
+
+    // Whatever fails here shows again when the file is written or added.
+    const std::wstring folderPath = goFolderOf(Path(canonical).moGet());
+    ComPtr<KovFolder> folder;
+    if (SUCCEEDED(mpVault->mlGetFolderFromPath(goBstr(folderPath), folder.mpPut())) && !folder &&
+        folderPath.size() > moVaultRoot.size() && SUCCEEDED(mpVault->mlGetRootFolder(folder.mpPut())) && folder)
+        folder->mlCreateFolderPath(goBstr(folderPath.substr(moVaultRoot.size())), 0);
+}
+
+void KovManager::mvRegisterOutput(const std::wstring& path, const std::wstring& outputText, bool keep)
+{
+    const std::wstring canonical = goCanonicalPath(path);
+    if (path.empty() || moOutputIndexes.contains(canonical))
+        return;
+    if (!mpVault)
+        gvRaise(E_POINTER);
+
+    File output;
+    output.moPath = path;
+    output.moOutputText = outputText;
+    output.mpSource = mpCurrentSource;
+    output.mbKeep = keep;
+    output.mbUnderVaultRoot = mbIsUnderRoot(path);
+    try
+    {
+        if (!mbPrepareOutput(output, canonical))
+            return;
+    }
+    catch (const _com_error& error)
+    {
+        mvNoteUnpreparedOutput(path, error.Error());
+        return;
+    }
+
+    // The service expects to hear of a new file this often.
+    constexpr int announcements = 3;
+    for (int count = 0; output.miDocID == 0 && count < announcements; ++count)
+        mvNotifyPipe(KovLocalService::NewLocalFile, canonical);
+
+    moOutputs.push_back(std::move(output));
+    moOutputIndexes.emplace(canonical, moOutputs.size() - 1);
+}
+
+// False when there is nothing to record.
+bool KovManager::mbPrepareOutput(File& output, const std::wstring& canonicalPath) const
+{
+    const auto existing = goFindVaultFile(mpVault, canonicalPath);
+    const bool isSource = moSourcePaths.contains(canonicalPath);
+    if (!existing)
+    {
+        if (!isSource)
+            gbDeleteFile(output.moPath);
+    }
+    else if (output.mbKeep)
+        return false;
+    else if (mbReplaceOutput && !isSource)
+        gvDeleteFromVault(*existing, canonicalPath);
+    else
+        gvHoldForNewVersion(*existing, output);
+    return true;
+}
+
+void KovManager::mvAddOutputRecord(const std::wstring& path, const std::wstring& outputText)
+{
+    File& printed = moOutputs.emplace_back();
+    printed.moExtra = path;
+    printed.moOutputText = outputText;
+    printed.mpSource = mpCurrentSource;
+    printed.mbPrinted = true;
+}
+
+void KovManager::mvNoteUnpreparedOutput(const std::wstring& path, HRESULT code)
+{
+    moUnpreparedOutputs.emplace_back(path, code);
+}
+
+void KovManager::mvCheckOutFile(const std::wstring& path) const
+{
+    if (path.empty())
+        return;
+    if (!mpVault)
+        gvRaise(E_POINTER);
+
+    // A log that could not be checked out shows when it is checked in.
+    glGuard([&] {
+        const auto found = goFindVaultFile(mpVault, goCanonicalPath(path));
+        if (found && !goGet(found->mpFile, &KovFile::mlIsCheckedOut))
+            found->mpFile->mlCheckOut(goGet(found->mpFolder, &KovFolder::mlGetID), 0, 0);
+    });
+}
