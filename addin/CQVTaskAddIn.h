@@ -1,6 +1,8 @@
 // The one COM object of the library: the host's way in, and the owner of everything a task needs.
 #pragma once
 
+#include "cad/MacroContext.h"
+#include "cad/QVManager.h"
 #include "framework/DispatchObject.h"
 #include "res/QVTaskAddIn.h"
 #include "sdk/Kov.h"
@@ -46,6 +48,8 @@ private:
 
     TaskType meTaskType = TaskType::Unknown; // as last read; the confirming hooks rely on it
     KovManager moVault;
+    QVManager moCad;
+    MacroContext moMacros;
 
     std::shared_ptr<CScriptPageDlg> mpScriptPage;
     std::shared_ptr<CConversionSettingsPageDlg> mpConversionPage;

@@ -4,3 +4,4 @@
 #include <initguid.h>
 
 #include "sdk/KovHost.h"
+#include "sdk/Qorvapp.h"

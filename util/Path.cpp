@@ -1,6 +1,6 @@
 #include "util/Path.h"
 
-#include "framework/ComError.h"
+#include "framework/Handle.h"
 #include "util/Text.h"
 
 namespace
@@ -71,6 +71,17 @@ bool gbHasExtension(std::wstring_view path, std::wstring_view extension)
     return gbEqualNoCase(goExtensionOf(path), extension);
 }
 
+std::wstring goProgramOf(std::wstring_view commandLine)
+{
+    if (commandLine.starts_with(L'"'))
+        return std::wstring(commandLine.substr(1, commandLine.find(L'"', 1) - 1));
+
+    size_t end = commandLine.find(L' ');
+    while (end != commandLine.npos && !gbHasExtension(commandLine.substr(0, end), L"exe"))
+        end = commandLine.find(L' ', end + 1);
+    return std::wstring(commandLine.substr(0, end));
+}
+
 std::wstring goWithoutTrailingBackslashes(std::wstring_view path)
 {
     return std::wstring(path.substr(0, path.find_last_not_of(L'\\') + 1));
@@ -121,4 +132,12 @@ bool gbCreateFolders(const std::wstring& folder)
     if (const std::wstring parent = goFolderOf(folder); parent.size() < folder.size())
         gbCreateFolders(parent);
     return CreateDirectoryW(goSystemPath(folder).c_str(), nullptr) || gbExistsAs(folder, true);
+}
+
+bool gbAppendToFile(const std::wstring& path, std::string_view bytes)
+{
+    const Handle file(CreateFileW(goSystemPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file && WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }

@@ -27,6 +27,9 @@ private:
 [[nodiscard]] std::wstring goExtensionOf(std::wstring_view path);
 [[nodiscard]] bool gbHasExtension(std::wstring_view path, std::wstring_view extension);
 
+// The executable with which a command line begins, quoted or not.
+[[nodiscard]] std::wstring goProgramOf(std::wstring_view commandLine);
+
 [[nodiscard]] std::wstring goWithoutTrailingBackslashes(std::wstring_view path);
 [[nodiscard]] std::wstring goJoinPath(std::wstring_view folder, std::wstring_view more);
 
@@ -43,3 +46,6 @@ bool gbDeleteFile(const std::wstring& path);
 
 // Makes the folder and its missing parents. True when the folder exists afterwards.
 bool gbCreateFolders(const std::wstring& folder);
+
+// Makes the file when it is missing. Others may read it meanwhile, but not write.
+bool gbAppendToFile(const std::wstring& path, std::string_view bytes);

@@ -1,0 +1,35 @@
+// A process that the driver has started or attached to. Holding its handle keeps its id from being reused.
+#pragma once
+
+#include "framework/Handle.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class CadProcess
+{
+public:
+    static constexpr UINT miForcedExitCode = 255;
+
+    CadProcess() = default;
+
+    // Both give an empty object on failure.
+    [[nodiscard]] static CadProcess mzStartMinimised(std::wstring commandLine);
+    [[nodiscard]] static CadProcess mzOpen(DWORD id);
+
+    [[nodiscard]] static std::vector<DWORD> mzListIDs();
+
+    explicit operator bool() const { return mhProcess != nullptr; }
+    [[nodiscard]] HANDLE mhGet() const { return mhProcess; }
+    [[nodiscard]] DWORD miGetID() const { return mhProcess ? GetProcessId(mhProcess) : 0; }
+    [[nodiscard]] std::wstring moGetName() const;
+    [[nodiscard]] std::optional<size_t> moGetWorkingSet() const;
+
+    void mvTerminate() const { TerminateProcess(mhProcess, miForcedExitCode); }
+
+private:
+    explicit CadProcess(HANDLE process) : mhProcess(process) {}
+
+    Handle mhProcess;
+};

@@ -1,0 +1,138 @@
+// Generating macros.
+#include "cad/MacroContext.h"
+
+#include "cad/VbLiteral.h"
+#include "util/Date.h"
+#include "util/OutputFormat.h"
+#include "util/Path.h"
+#include "vault/TaskValues.h"
+
+namespace
+{
+// The CAD application may look for these lines, so they stay letter for letter.
+constexpr wchar_t oHeader[] = L"' Please look at at ui_MacroFileAuthorized if you modify this macro.\n"
+                              L"' Start Task Customization\n";
+constexpr wchar_t oFooter[] = L"\n' End Task Customization";
+constexpr wchar_t oStatementEnd[] = L" \n\r";
+
+std::wstring goReadCardText(const ComPtr<KovCardValues>& card, const std::wstring& variable, BSTR configuration,
+                            int folderId)
+{
+    Variant value;
+    VARIANT_BOOL found = VARIANT_FALSE;
+    glCheck(card->mlGetValue(goBstr(variable), configuration, folderId, value.mpPut(), &found));
+    return found ? goVariantToText(value) : std::wstring();
+}
+} // namespace
+
+void MacroContext::mlInitTask(KovVaultEx* vault, IKovTaskInstance* instance, std::wstring_view script)
+{
+    *this = MacroContext();
+    mpVault = vault;
+    mpInstance = instance;
+    moTaskValues = {
+        {MacroTag::VaultPath, goWithoutTrailingBackslashes(goGet(vault, &IKovVault5::mlGetRootPath))},
+        {MacroTag::InstanceGuid, goGet(instance, &IKovTaskInstance::mlGetInstanceGuid)},
+        {MacroTag::Today, goTodayForVault(goGet(vault, &IKovVault5::mlGetName))},
+    };
+    moScript = MacroTemplate(script, {[this](const std::wstring& name) { return moReadCardVariable(name); },
+                                      [this](const std::wstring& name) { return moReadTaskVariable(name); }});
+
+    const std::wstring patterns = goGetTaskValue(instance, TaskVariable::OutputPath).moAsText() + L'\n' +
+                                  goGetTaskValue(instance, TaskVariable::OutputPath2).moAsText();
+    const auto uses = [&](MacroTag tag) {
+        return patterns.find(MacroTemplate::mzNameOf(tag)) != patterns.npos;
+    };
+    mbNeedsRevisionOrState = uses(MacroTag::Revision) || uses(MacroTag::WorkflowState);
+    mbNeedsLatestRevision = uses(MacroTag::LatestRevision);
+}
+
+void MacroContext::mlSetFile(const KovManager::File& file, const std::wstring& configuration, int folderId,
+                             int version)
+{
+    miFolderID = folderId;
+    miVersion = version;
+    moFileValues = {
+        {MacroTag::FilePath, file.moPath},
+        {MacroTag::Folder, goWithoutTrailingBackslashes(goFolderOf(file.moPath))},
+        {MacroTag::SelectedItem, configuration},
+        {MacroTag::Version, std::to_wstring(version)},
+    };
+    if (!mbNeedsRevisionOrState && !mbNeedsLatestRevision)
+        return;
+
+    const ComPtr<KovFile> vaultFile = goGetVaultFile(mpVault, file.moPath).mpFile;
+    if (mbNeedsRevisionOrState)
+    {
+        const VersionValues values(vaultFile, version, folderId);
+        moFileValues[MacroTag::Revision] = values.moRevision;
+        moFileValues[MacroTag::WorkflowState] = values.moState;
+    }
+    if (mbNeedsLatestRevision) // a file that never had a revision may answer with a failure
+        glGuard(
+            [&] { moFileValues[MacroTag::LatestRevision] = goGet(vaultFile, &KovFile::mlGetLatestRevision); });
+}
+
+std::wstring MacroContext::moBuildMacro(std::wstring buildText)
+{
+    giReplaceAll(buildText, L"qv", {});
+    const int year = giLeadingNumber(buildText);
+    moFileValues[MacroTag::Supported2017] = goVariantToText(year >= 2017);
+    moFileValues[MacroTag::Supported2018] = goVariantToText(year >= 2018);
+
+    const auto valueOf = [this](MacroTag tag) {
+        if (tag == MacroTag::VariableBlock)
+            return moBuildVariableBlock();
+        return moTaskValues.contains(tag) ? moTaskValues[tag] : moFileValues[tag];
+    };
+    return oHeader + moScript.moFill(valueOf) + oFooter;
+}
+
+Variant MacroContext::moReadCardVariable(const std::wstring& name) const
+{
+    const std::wstring afterMarks = name.substr(std::min(name.find_first_not_of(L'#'), name.size()));
+    const Variant nameOrId = name.starts_with(L'#') ? Variant(giLeadingNumber(afterMarks)) : Variant(name);
+
+    Variant value;
+    return glCheck(mpInstance->mlGetCardVariable(nameOrId, value.mpPut())) == S_FALSE ? Variant() : value;
+}
+
+Variant MacroContext::moReadTaskVariable(const std::wstring& name) const
+{
+    Variant value = goGetTaskValue(mpInstance, name.c_str());
+    if (value.vt == VT_I4 && gbEqualNoCase(name, TaskVariable::FileFormat))
+        return goGetFormatName(static_cast<OutputFormat>(value.miAsInt()));
+    return value;
+}
+
+// Statements that fill the macro's varDictionary: for each configuration, the card values that the output
+// paths use.
+std::wstring MacroContext::moBuildVariableBlock()
+{
+    std::vector<std::wstring> variables;
+    glGuard(
+        [&] { variables = goSplit(goGetTaskValue(mpInstance, TaskVariable::UsedVariables).moAsText(), L','); });
+    if (variables.empty())
+        return {};
+
+    const ComPtr<KovFile> file = goGetVaultFile(mpVault, moFileValues[MacroTag::FilePath]).mpFile;
+    const ComPtr<KovCardValues> card = goGetCard(file);
+    SafeArr<BSTR> configurations;
+    if (FAILED(file->mlGetConfigurations(miVersion, configurations.moOut()))) // not every kind of file has any
+        return {};
+
+    std::wstring block;
+    for (const BSTR configuration : configurations)
+    {
+        const std::wstring key = goQuoteVbLiteral(goText(configuration));
+        block += L"varDictionary.Add " + key + L", CreateObject(\"Scripting.Dictionary\")" + oStatementEnd;
+        for (const std::wstring& variable : variables)
+        {
+            const std::wstring value =
+                goQuoteVbLiteral(goReadCardText(card, variable, configuration, miFolderID));
+            block += goFormat(L"varDictionary(%s).Add %s, %s", key, goQuoteVbLiteral(variable), value) +
+                     oStatementEnd;
+        }
+    }
+    return block;
+}

@@ -1,0 +1,41 @@
+// Turns a task's script into the macro for one file after another, and keeps the task's error log.
+#pragma once
+
+#include "cad/MacroTemplate.h"
+#include "vault/KovManager.h"
+
+// Failures of the host are raised.
+class MacroContext final : public VaultErrorLog
+{
+public:
+    // Forgets the earlier task, also when it fails.
+    void mlInitTask(KovVaultEx* vault, IKovTaskInstance* instance, std::wstring_view script);
+    void mlSetFile(const KovManager::File& file, const std::wstring& configuration, int folderId, int version);
+
+    // The build text is the CAD application's, and tells its year.
+    [[nodiscard]] std::wstring moBuildMacro(std::wstring buildText);
+
+    // The file to which the built-in macros log too. Empty when the task has no log.
+    [[nodiscard]] std::wstring moGetErrorLogPath() const;
+    void mvAppendToErrorLog(std::wstring text) const;
+    void mvLogVaultError(HRESULT code, const std::wstring& text) override;
+
+private:
+    using TagValues = std::map<MacroTag, std::wstring>;
+
+    [[nodiscard]] Variant moReadCardVariable(const std::wstring& name) const;
+    [[nodiscard]] Variant moReadTaskVariable(const std::wstring& name) const;
+    [[nodiscard]] std::wstring moBuildVariableBlock();
+
+    ComPtr<IKovTaskInstance> mpInstance;
+    ComPtr<KovVaultEx> mpVault;
+    MacroTemplate moScript;
+    TagValues moTaskValues;
+    TagValues moFileValues;
+    int miFolderID = 0;
+    int miVersion = 0;
+
+    // Each costs calls to the vault for every file, so it is read only when an output path needs it.
+    bool mbNeedsRevisionOrState = false;
+    bool mbNeedsLatestRevision = false;
+};

@@ -1,0 +1,57 @@
+// The error log of a task instance.
+#include "cad/MacroContext.h"
+
+#include "util/Path.h"
+#include "vault/ErrorText.h"
+#include "vault/TaskValues.h"
+
+#include <shlwapi.h>
+
+// The Log procedure of the built-in macros follows the same rule, and the two must agree: that this file
+// exists is how a run learns of the macro's errors.
+std::wstring MacroContext::moGetErrorLogPath() const
+{
+    if (moTaskValues.empty())
+        return {};
+
+    const auto setting = goFindTaskValue(mpInstance, TaskVariable::ErrorLogPath);
+    if (!setting)
+    {
+        const TaskType type = geGetTaskType(mpInstance);
+        if (type != TaskType::Convert && type != TaskType::Print)
+            return {};
+    }
+
+    std::wstring folder = setting.value_or(Variant()).moAsText();
+    for (const auto& [tag, value] : moTaskValues)
+        giReplaceAll(folder, MacroTemplate::mzNameOf(tag), value);
+    if (folder.starts_with(L'\\') && !folder.starts_with(LR"(\\)"))
+        folder.erase(0, 1);
+    if (PathIsRelativeW(folder.c_str()))
+        folder = goJoinPath(moTaskValues.at(MacroTag::VaultPath), folder);
+    return goJoinPath(folder, moTaskValues.at(MacroTag::InstanceGuid) + L".log");
+}
+
+void MacroContext::mvAppendToErrorLog(std::wstring text) const
+{
+    const std::wstring path = moGetErrorLogPath();
+    if (path.empty())
+        return;
+
+    giReplaceAll(text, L"\n", L"\r\n");
+    gbCreateFolders(goFolderOf(path));
+    gbAppendToFile(path, goEncode(text));
+}
+
+void MacroContext::mvLogVaultError(HRESULT code, const std::wstring& text)
+{
+    _bstr_t name;
+    _bstr_t description;
+    if (!mpVault || mpVault->mlGetErrorText(code, name.GetAddress(), description.GetAddress()) != S_OK)
+    {
+        name = goBstr(goFormat(L"0x%08lX", code));
+        description = gvGetErrorText(code);
+    }
+    mvAppendToErrorLog(L"An error occured: " + text + L"\r\n\t" + goText(name) + L"\r\n\t" +
+                       goText(description));
+}

@@ -1,0 +1,146 @@
+// The driver of the CAD application: starts it, watches it, has it run macros, and stops it.
+#pragma once
+
+#include "cad/CQVDocument.h"
+#include "cad/CadProcess.h"
+#include "util/LocalText.h"
+#include "util/Registry.h"
+
+#include <atomic>
+#include <shared_mutex>
+
+struct CadRevision
+{
+    int miMajor = 0;
+    int miMinor = 0;
+
+    [[nodiscard]] static CadRevision mzParse(std::wstring_view text);
+    auto operator<=>(const CadRevision&) const = default;
+};
+
+// Old versions in the basic package cannot run in the background.
+[[nodiscard]] bool gbNeedsRegressionMode(int package, std::optional<CadRevision> version);
+
+class QVManager
+{
+public:
+    // How a convert task spreads configurations or sheets over files.
+    struct ItemChoice
+    {
+        int miWhich = 0; // WhichItems
+        int miFiles = 0; // ItemFiles
+        std::wstring moPattern;
+    };
+
+    struct RunOptions
+    {
+        ItemChoice moConfigurations;
+        ItemChoice moSheets;
+        bool mbFilePerFlatPattern = false;
+    };
+
+    // Begins a run. A year of 0 means the default version.
+    void mvSetRunOptions(KovManager& collector, TaskType type, IKovTaskInstance* instance, int year);
+
+    // Switches the application's start-up add-ins off, or puts them back exactly as they were.
+    void mvSuppressAddInStartup(bool restore);
+
+    // A start that fails leaves no process. A failing reason for a stop skips the polite close; a stop itself
+    // fails only when the process is still there.
+    [[nodiscard]] HRESULT mlStart();
+    [[nodiscard]] HRESULT mlRestart(HRESULT reason);
+    HRESULT mlStop(HRESULT reason);
+
+    // Both restart the application as needed, and raise when that does not help.
+    void mvRunMacro(std::wstring_view text);
+    void mvCheckHealth();
+
+    // Empty when the application does not say.
+    [[nodiscard]] std::wstring moGetBuildText() const;
+
+    // What to tell the user about this run's failure; empty when the driver has nothing to say.
+    [[nodiscard]] std::wstring moGetLastError() const;
+
+private:
+    friend class CQVDocument;
+    struct MacroResult;
+
+    // Starting
+    [[nodiscard]] HRESULT mlFindClass(CLSID& id);
+    void mvLaunch(const CLSID& id);
+    void mvStartProcess(const std::wstring& commandLine, bool connected);
+    [[nodiscard]] HRESULT mlPrepareApplication();
+    void mvHideApplication() const;
+    void mvCloseApplication() const;
+    HRESULT mlFail(HRESULT code, TextId text);
+
+    // The installation
+    [[nodiscard]] std::wstring moGetAppExePath(const CLSID& id);
+    [[nodiscard]] std::wstring moGetDirectCommandLine(const CLSID& id);
+    void mvDecideRegressionMode(const std::wstring& exePath);
+    [[nodiscard]] int miGetProductPackage() const;
+
+    // The connected platform
+    [[nodiscard]] std::wstring moGetConnectedCommandLine(const CLSID& id);
+    void mvLaunchConnected(const std::wstring& commandLine);
+    void mvFindConnectedProcess();
+    [[nodiscard]] bool mbAttachIfConnected(DWORD processId);
+
+    // Macros
+    [[nodiscard]] MacroResult moRunWithRetries(const std::wstring& path);
+    [[nodiscard]] MacroResult moRunOnce(const std::wstring& path);
+
+    // The watchdog
+    HANDLE mpStartWatchdog();
+    void mvStopWatchdog() noexcept;
+    static DWORD WINAPI mlWatchdog(void* manager) noexcept;
+    static BOOL CALLBACK mzAnswerPopUp(HWND window, LPARAM processId) noexcept;
+
+    // Start-up add-ins
+    void mvDisableStartupEntries(const std::wstring& parentPath);
+    void mvRestoreStartupEntries();
+
+    // Documents
+    [[nodiscard]] HRESULT mlConnectEvents();
+    void mvDisconnectEvents();
+    void mvTakeEvent(const std::function<void()>& handler);
+    HRESULT mlAttachOpenDocuments() noexcept;
+    void mvAttachDocument(IModelDocument* document);
+    HRESULT mlRemoveDocument(CQVDocument& sink);
+    [[nodiscard]] const RunOptions& moGetRunOptions() const { return moOptions; }
+    [[nodiscard]] bool mbLeavesStaleViewItemNames() const;
+    void mvCountOutput() { ++mlInstanceAge; }
+
+    // The run
+    KovManager* mpCollector = nullptr;
+    TaskType meTaskType = TaskType::Unknown;
+    RunOptions moOptions;
+    long mlQVVersion = 0;
+    std::wstring moLastError;
+    std::map<std::wstring, Registry::Value> moStartupEntries; // what was switched off, by key
+
+    // The application in use
+    CadProcess moProcess;
+    ComPtr<IQorvapp> mpApplication;
+    CadRevision moRevision;
+    bool mbRegressionMode = false;
+    bool mbForcedRegression = false;
+
+    // Its health
+    bool mbJustStarted = false;
+    long mlInstanceAge = 0; // health checks and outputs since the start
+    size_t miBaselineWorkingSet = 0;
+    long mlConsequentRestarts = 0;
+
+    // Its events
+    std::shared_mutex moEventLock;
+    bool mbTakesEvents = false;
+    EventConnection moEvents;
+    std::map<IUnknown*, std::shared_ptr<CQVDocument>> moDocuments; // by identity
+
+    // The watchdog's thread, and all that it touches
+    Handle mhWatchdog;
+    Handle mhStopWatchdog;
+    std::atomic<DWORD> miProcessID = 0;
+    static inline std::atomic<bool> zmbProductTypeErrorDetected = false;
+};

@@ -1,0 +1,70 @@
+// Giving every open document a sink.
+#include "cad/QVManager.h"
+
+#include <mutex>
+
+HRESULT QVManager::mlConnectEvents()
+{
+    mbTakesEvents = true;
+    return moEvents.mlAdvise(mpApplication, DIID_DQorvappEvents, [this](DISPID event, const DISPPARAMS&) {
+        if (event == qvApp_DocumentLoaded || event == qvApp_DocumentActivated || event == qvApp_DocumentOpened)
+            mvTakeEvent([this] { mlAttachOpenDocuments(); });
+    });
+}
+
+void QVManager::mvDisconnectEvents()
+{
+    {
+        const std::unique_lock waitForHandlers(moEventLock);
+        mbTakesEvents = false;
+    }
+    moEvents.mlUnadvise();
+    for (const auto& [identity, sink] : std::exchange(moDocuments, {}))
+        sink->mlDetach();
+}
+
+// Events come while the run is blocked in a call to the application. In a multithreaded host they come on
+// other threads, though, and when the application dies during one, the run goes on before the handler ends.
+void QVManager::mvTakeEvent(const std::function<void()>& handler)
+{
+    const std::shared_lock handling(moEventLock);
+    if (mbTakesEvents)
+        handler();
+}
+
+HRESULT QVManager::mlAttachOpenDocuments() noexcept
+{
+    return glGuard([this] {
+        for (auto document = goGet(mpApplication, &IQorvapp::FirstOpenModel); document;
+             document = goGet(document, &IModelDocument::NextOpenModel))
+        {
+            // One that refuses is tried again at the next event, and must not keep the others from their sinks.
+            glGuard([&] { mvAttachDocument(document); });
+        }
+    });
+}
+
+void QVManager::mvAttachDocument(IModelDocument* document)
+{
+    const auto identity = goQuery<IUnknown>(document);
+    if (!mpCollector || moDocuments.contains(identity))
+        return;
+
+    const long type = goGet(document, &IModelDocument::GetDocumentType);
+    const auto sink = std::make_shared<CQVDocument>(*mpCollector, *this, document, type, meTaskType);
+    glCheck(sink->mlAttach());
+    moDocuments.emplace(identity, sink);
+}
+
+HRESULT QVManager::mlRemoveDocument(CQVDocument& sink)
+{
+    std::erase_if(moDocuments, [&](const auto& entry) { return entry.second.get() == &sink; });
+    return sink.mlDetach();
+}
+
+bool QVManager::mbLeavesStaleViewItemNames() const
+{
+    constexpr long updatesNamesPreference = 347;
+    return moRevision < CadRevision{21, 3} && mbRegressionMode &&
+           !goGet(mpApplication, &IQorvapp::GetBoolPreference, updatesNamesPreference);
+}

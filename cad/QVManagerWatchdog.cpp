@@ -1,0 +1,108 @@
+// The thread that answers the application's pop-ups while nobody sits in front of it.
+#include "cad/QVManager.h"
+
+#include "util/Wait.h"
+
+using namespace std::chrono_literals;
+
+namespace
+{
+constexpr int iPasses = 1800;
+
+enum class Answer
+{
+    None,
+    Enter,
+    Escape,
+    Close,
+    ProductTypeError,
+};
+
+struct Title
+{
+    explicit Title(HWND window) : moText(moBuffer, GetWindowTextW(window, moBuffer, MAX_PATH)) {}
+
+    wchar_t moBuffer[MAX_PATH];
+    std::wstring_view moText;
+};
+
+// The first rule that applies decides.
+Answer geChooseAnswer(HWND window)
+{
+    const Title own(window);
+    const std::wstring_view title = own.moText;
+    if (title.starts_with(L"Qorvane") || title.find(L"Qorvapp.exe") != title.npos)
+        return Answer::Enter;
+    if (title == L"Trellane")
+        return Title(GetParent(window)).moText.starts_with(L"Qorvane") ? Answer::Escape : Answer::None;
+    if (title == L"Microsoft Visual Basic")
+        return Answer::Enter;
+    if (title.starts_with(L"Microsoft Visual Basic [break]"))
+        return Answer::Close;
+    return title.ends_with(L"Qorvane Task Scheduler") ? Answer::ProductTypeError : Answer::None;
+}
+
+void gvPostKey(HWND window, WPARAM key)
+{
+    PostMessageW(window, WM_KEYDOWN, key, 0);
+    PostMessageW(window, WM_KEYUP, key, 0);
+}
+} // namespace
+
+HANDLE QVManager::mpStartWatchdog()
+{
+    mvStopWatchdog();
+    zmbProductTypeErrorDetected = false;
+
+    mhStopWatchdog = Handle(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    gvCheckWin32(mhStopWatchdog != nullptr);
+    mhWatchdog = Handle(CreateThread(nullptr, 0, mlWatchdog, this, 0, nullptr));
+    gvCheckWin32(mhWatchdog != nullptr);
+    return mhWatchdog;
+}
+
+void QVManager::mvStopWatchdog() noexcept
+{
+    if (mhWatchdog)
+    {
+        SetEvent(mhStopWatchdog);
+        WaitForSingleObject(mhWatchdog, INFINITE);
+    }
+    mhWatchdog.mvClose();
+    mhStopWatchdog.mvClose();
+}
+
+DWORD WINAPI QVManager::mlWatchdog(void* manager) noexcept
+{
+    const QVManager& self = *static_cast<const QVManager*>(manager);
+    if (gbWait(0s, self.mhStopWatchdog))
+        return 0;
+
+    for (int pass = 0; pass < iPasses; ++pass)
+    {
+        EnumWindows(mzAnswerPopUp, self.miProcessID);
+        if (gbWait(1s, self.mhStopWatchdog))
+            return 0;
+    }
+
+    // Ending the process ends the call in which the run is blocked, and the run cleans up.
+    CadProcess::mzOpen(self.miProcessID).mvTerminate();
+    return 0;
+}
+
+BOOL CALLBACK QVManager::mzAnswerPopUp(HWND window, LPARAM processId) noexcept
+{
+    DWORD owner = 0;
+    if (!GetWindowThreadProcessId(window, &owner) || owner != processId)
+        return TRUE;
+
+    const Answer answer = geChooseAnswer(window);
+    if (answer == Answer::ProductTypeError)
+        zmbProductTypeErrorDetected = true;
+
+    if (answer == Answer::Close)
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    else if (answer != Answer::None)
+        gvPostKey(window, answer == Answer::Escape ? VK_ESCAPE : VK_RETURN);
+    return TRUE;
+}

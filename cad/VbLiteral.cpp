@@ -1,0 +1,134 @@
+#include "cad/VbLiteral.h"
+
+#include "util/SettingsLight.h"
+
+namespace
+{
+// Writes literals and ChrW terms joined by ampersands.
+class ExpressionWriter
+{
+public:
+    enum class State
+    {
+        Empty,
+        InLiteral,
+        AfterTerm,
+    };
+
+    explicit ExpressionWriter(State state) : meState(state) {}
+
+    void mvWrite(std::wstring_view text, LineBreaks lineBreaks)
+    {
+        for (size_t index = 0; index < text.size(); ++index)
+        {
+            const wchar_t character = text[index];
+            if (lineBreaks == LineBreaks::AsLineFeed && text.substr(index).starts_with(L"\r\n"))
+            {
+                mvOpenLiteral();
+                moText += L"\"+vbLf+\"";
+                ++index;
+            }
+            else if (mbNeedsTerm(character))
+                mvWriteTerm(character);
+            else
+            {
+                mvOpenLiteral();
+                moText.append(character == L'"' ? 2 : 1, character);
+            }
+        }
+    }
+
+    void mvOpenLiteral()
+    {
+        if (meState != State::InLiteral)
+            moText += meState == State::AfterTerm ? L" & \"" : L"\"";
+        meState = State::InLiteral;
+    }
+
+    void mvCloseLiteral()
+    {
+        if (meState == State::InLiteral)
+            moText += L'"';
+    }
+
+    std::wstring moText;
+
+private:
+    bool mbNeedsTerm(wchar_t character) const
+    {
+        const bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
+        return control || character > miHighestPlain;
+    }
+
+    // The language limits the length of a line, so a long row of terms is continued on the next.
+    void mvWriteTerm(wchar_t character)
+    {
+        constexpr size_t lineLength = 100;
+        mvCloseLiteral();
+        if (meState != State::Empty)
+        {
+            const bool full = moText.size() >= miLineStart + lineLength;
+            moText += full ? L" & _\r\n" : L" & ";
+            miLineStart = full ? moText.size() : miLineStart;
+        }
+        moText += goFormat(L"ChrW(%d)", character);
+        meState = State::AfterTerm;
+    }
+
+    State meState;
+    size_t miLineStart = 0;
+    wchar_t miHighestPlain = gbNewUnicodeSupport() ? 127 : 255;
+};
+
+std::wstring goDateText(DATE date)
+{
+    _bstr_t text;
+    return SUCCEEDED(VarBstrFromDate(date, LOCALE_USER_DEFAULT, 0, text.GetAddress())) ? goText(text)
+                                                                                       : L"Invalid DateTime";
+}
+} // namespace
+
+bool gbNewUnicodeSupport()
+{
+    static const bool on = goUserSettings().miDwordOr(L"NewUnicodeSupport", 1) != 0;
+    return on;
+}
+
+std::wstring goQuoteVbLiteral(std::wstring_view text)
+{
+    ExpressionWriter writer(ExpressionWriter::State::Empty);
+    if (text.empty())
+        writer.mvOpenLiteral();
+    writer.mvWrite(text, LineBreaks::Exact);
+    writer.mvCloseLiteral();
+    return writer.moText;
+}
+
+std::wstring goEscapeInVbLiteral(std::wstring_view text, LineBreaks lineBreaks)
+{
+    ExpressionWriter writer(ExpressionWriter::State::InLiteral);
+    writer.mvWrite(text, lineBreaks);
+    writer.mvOpenLiteral();
+    return writer.moText;
+}
+
+std::wstring goVariantToText(const Variant& value)
+{
+    switch (value.vt)
+    {
+    case VT_I2:
+    case VT_I4:
+    case VT_UI1:
+    case VT_BSTR:
+        return value.moAsText();
+    case VT_R4:
+    case VT_R8:
+        return goFormatFixed(value.mfAsDouble(), 6);
+    case VT_DATE:
+        return goDateText(value.date);
+    case VT_BOOL:
+        return value.mbAsBool() ? L"True" : L"False";
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,8 @@
+#include "util/Wait.h"
+
+bool gbWait(std::chrono::seconds time, HANDLE until) noexcept
+{
+    // A process never sees its own end.
+    const auto milliseconds = static_cast<DWORD>(std::chrono::milliseconds(time).count());
+    return WaitForSingleObjectEx(until ? until : GetCurrentProcess(), milliseconds, FALSE) == WAIT_OBJECT_0;
+}
