@@ -71,13 +71,17 @@ start_wine() {
     exec {prefix_lock}>"$build/wine.lock"
     flock -n "$prefix_lock" || fail "Another script is using $WINEPREFIX."
     trap stop_wine EXIT
-    [[ ${1:-} == --visible ]] || start_display
+
+    # The virtual display has no window manager, for whose answers Wine would wait two seconds at a time.
+    local managed=Y
+    [[ ${1:-} == --visible ]] || { start_display; managed=N; }
 
     # With a server that stays and a prefix that has booted, a process starts in a tenth of a second.
     # The crash dialog is switched off: nobody is there to close it.
     {
         wineserver -p
         wine wineboot
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f
         wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
         wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f
     } </dev/null >"$build/wine.log" 2>&1 || fail "Wine did not start; see $build/wine.log."

@@ -5,6 +5,8 @@
 #include "util/Path.h"
 #include "util/Text.h"
 
+#include <algorithm>
+
 namespace
 {
 Handle goOpen(const std::wstring& path, DWORD access, DWORD disposition)
@@ -55,6 +57,12 @@ KeyedText::KeyedText(std::string_view utf8)
 void KeyedText::mvAdd(std::wstring key, std::wstring value)
 {
     moLines.emplace_back(std::move(key), std::move(value));
+}
+
+void KeyedText::mvRemove(const std::wstring& key, const std::wstring& value)
+{
+    if (const auto line = std::ranges::find(moLines, std::pair(key, value)); line != moLines.end())
+        moLines.erase(line);
 }
 
 std::vector<std::wstring> KeyedText::moAll(std::wstring_view key) const

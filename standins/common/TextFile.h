@@ -16,6 +16,7 @@ public:
     explicit KeyedText(std::string_view utf8);
 
     void mvAdd(std::wstring key, std::wstring value);
+    void mvRemove(const std::wstring& key, const std::wstring& value); // its first line only
 
     // A key may stand on any number of lines.
     [[nodiscard]] std::vector<std::wstring> moAll(std::wstring_view key) const;

@@ -1,50 +1,10 @@
+#include "standins/common/Program.h"
 #include "tests/support/Fixtures.h"
-
-#include <span>
+#include "tests/support/Image.h"
 
 namespace
 {
 constexpr wchar_t oLibraryName[] = L"QVTaskAddIn.dll";
-
-// The tables of a loaded module.
-class Image
-{
-public:
-    explicit Image(HMODULE module) : mpBase(reinterpret_cast<const char*>(module)) {}
-
-    std::vector<std::string> moExports() const
-    {
-        const auto& table = *mpTable<IMAGE_EXPORT_DIRECTORY>(IMAGE_DIRECTORY_ENTRY_EXPORT);
-        std::vector<std::string> names;
-        for (const DWORD name : std::span(mpAt<DWORD>(table.AddressOfNames), table.NumberOfNames))
-            names.emplace_back(mpAt<char>(name));
-        return names;
-    }
-
-    Texts moImportedLibraries() const
-    {
-        Texts names;
-        for (auto* entry = mpTable<IMAGE_IMPORT_DESCRIPTOR>(IMAGE_DIRECTORY_ENTRY_IMPORT); entry->Name; ++entry)
-            names.push_back(goDecode(mpAt<char>(entry->Name)));
-        return names;
-    }
-
-private:
-    template <class T>
-    const T* mpAt(DWORD offset) const
-    {
-        return reinterpret_cast<const T*>(mpBase + offset);
-    }
-
-    template <class T>
-    const T* mpTable(int index) const
-    {
-        const auto* headers = mpAt<IMAGE_NT_HEADERS>(mpAt<IMAGE_DOS_HEADER>(0)->e_lfanew);
-        return mpAt<T>(headers->OptionalHeader.DataDirectory[index].VirtualAddress);
-    }
-
-    const char* mpBase;
-};
 
 std::wstring goClassesValue(const std::wstring& key, const wchar_t* name = nullptr)
 {
@@ -69,9 +29,8 @@ TEST_F(LibraryTest, NeedsOnlyWindowsAndExportsOnlyItsNineNames)
                                      "DllUnregisterServer", "_ZN10CDPIHelperaSERKS_", HasSubstr("getDPI_OS"),
                                      HasSubstr("getSystemDPI"), HasSubstr("getToolbarButtonSizeExp"),
                                      HasSubstr("getToolbarButtonSizeQV")));
-    for (const std::wstring& name : image.moImportedLibraries())
-        EXPECT_TRUE(gbIsUnder(goGetModulePath(GetModuleHandleW(name.c_str())), LR"(C:\Windows)"))
-            << goEncode(name);
+    for (const std::string& name : image.moImportedLibraries())
+        EXPECT_TRUE(gbIsUnder(goGetModulePath(GetModuleHandleA(name.c_str())), LR"(C:\Windows)")) << name;
 }
 
 TEST_F(LibraryTest, LoadsDescribesItselfAndUnloads)

@@ -1,7 +1,5 @@
 #include "tests/support/Fixtures.h"
 
-#include "framework/Handle.h"
-
 namespace
 {
 void gvRemoveTree(const std::wstring& folder)
@@ -94,20 +92,4 @@ host::CallObserver goRecordCalls(std::wstring name, Texts& details)
             details.emplace_back(call.moDetail);
         return S_OK;
     });
-}
-
-DWORD giRunProgram(std::wstring commandLine)
-{
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    gvCheckWin32(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                &startup, &started));
-    const Handle process(started.hProcess);
-    const Handle thread(started.hThread);
-
-    DWORD exitCode = 0;
-    WaitForSingleObject(process, INFINITE);
-    GetExitCodeProcess(process, &exitCode);
-    return exitCode;
 }

@@ -50,6 +50,3 @@ protected:
 
 // Notes the details of the host calls of that name.
 [[nodiscard]] host::CallObserver goRecordCalls(std::wstring name, Texts& details);
-
-// Runs a command line to its end and gives its exit code.
-DWORD giRunProgram(std::wstring commandLine);

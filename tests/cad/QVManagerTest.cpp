@@ -1,0 +1,322 @@
+#include "standins/common/Program.h"
+#include "tests/cad/QVManagerFixture.h"
+
+#include <thread>
+
+using namespace std::string_literals;
+
+namespace
+{
+auto goEndsWith(const std::wstring& end)
+{
+    return testing::Truly([end](const std::wstring& text) { return text.ends_with(end); });
+}
+
+std::string goTimes(int count, const std::string& line)
+{
+    return count == 0 ? "" : line + '\n' + goTimes(count - 1, line);
+}
+} // namespace
+
+TEST_F(QVManagerTest, StartsRunsAndClosesPolitely)
+{
+    goUserSettings().mbWriteString(L"ScriptCopyPath", moScratch(L"copy.txt"));
+    ASSERT_EQ(moCad.mlStart(), S_OK);
+    EXPECT_EQ(mlRun(L"' \u00E9\uFF02"), S_OK);
+    EXPECT_EQ(moCad.mlStop(S_OK), S_OK);
+
+    Texts calls;
+    for (const auto& event : moWorkstation.moReadJournal())
+        calls.push_back(event.moName.starts_with(L"Set") ? event.moName + L' ' + event.moDetail : event.moName);
+    EXPECT_THAT(calls,
+                ElementsAre(L"Start", L"Register", L"GetRevisionText", L"SetBoolPreference 290 -1",
+                            L"SetBoolPreference 291 -1", L"SetIntPreference 253 0", L"FindConnectionPoint",
+                            L"Advise", L"SetAppVisibility 0", L"SetRunModeFlag -1", L"GetFrameObject",
+                            L"GetFrameWindow", L"SetIdFlag 30 0", L"SetControlFlag 0", L"RunMacroWithOptions",
+                            L"get_Qorvapp", L"MacroEnded", L"Unadvise", L"SetRunModeFlag 0", L"SetIdFlag 30 -1",
+                            L"SetControlFlag 0", L"DiscardOpenModels", L"QuitSession", L"Ended"));
+    EXPECT_EQ(goReadFile(moScratch(L"copy.txt")),
+              "Sub main()\nSet app = Application.Qorvapp\n' \xE9?\nEnd Sub");
+}
+
+TEST_F(QVManagerTest, FindsTheVersionAndChoosesTheMode)
+{
+    const std::wstring folder = moScratch(L"Other Folder");
+    gbCreateFolders(folder);
+    CopyFileW(host::goBuiltPath(LR"(qorvane\qorvapp.exe)").c_str(), goJoinPath(folder, L"qorvapp.exe").c_str(),
+              FALSE);
+    Registry setup = goKey(HKEY_LOCAL_MACHINE, LR"(SOFTWARE\Qorvane\Qorvane 2025\Setup)");
+    setup.mbWriteString(L"Qorvane Folder", {});
+    setup.mbWriteString(L"Qorvane Location", folder + L'\\');
+    goKey(HKEY_LOCAL_MACHINE, goAddInKey).mbWriteDword(L"UseOldMoniker", 0);
+
+    mvBeginRun(TaskType::Script, 2025);
+    ASSERT_EQ(mlStartWith("moniker = Qorvane_LaunchComplete_PID_%d\nrevision = 16.0"), S_OK);
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"Start"), ElementsAre(L'"' + folder + L"\\QORVAPP.EXE\" /B"));
+    EXPECT_EQ(mlRun(), S_OK);
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"RunMacroSimple"), SizeIs(1));
+
+    // A year that is not installed falls back to the default version.
+    goUserSettings().mbWriteDword(L"ForceRegressionMode", 1);
+    mvBeginRun(TaskType::Script, 2019);
+    ASSERT_EQ(mlStartWith("moniker = Qorvane_LaunchComplete_PID_%d"), S_OK);
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"Start"), ElementsAre(goEndsWith(L" /R")));
+
+    EXPECT_TRUE(gbNeedsRegressionMode(0, CadRevision{21, 2}));
+    EXPECT_TRUE(gbNeedsRegressionMode(0, std::nullopt));
+    EXPECT_FALSE(gbNeedsRegressionMode(0, CadRevision{21, 3}));
+    EXPECT_FALSE(gbNeedsRegressionMode(1, CadRevision{20, 0}));
+}
+
+TEST_F(QVManagerTest, SaysWhenTheApplicationIsNotInstalled)
+{
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L"Qorvapp.Application");
+    for (const auto& [year, text] :
+         {std::pair{0, L"Qorvane is not installed."}, {2019, L"Qorvane 2019 is not installed."}})
+    {
+        mvBeginRun(TaskType::Script, year);
+        EXPECT_EQ(moCad.moGetLastError(), L"");
+        EXPECT_EQ(moCad.mlStart(), CO_E_CLASSSTRING);
+        EXPECT_EQ(moCad.moGetLastError(), text);
+    }
+}
+
+TEST_F(QVManagerTest, AFailedStartLeavesNoProcessAndTheRestartTriesAgain)
+{
+    const std::pair<const char*, const wchar_t*> cases[] = {
+        {"Start; 0; crash", L"Failed to start Qorvane 2025."},
+        {"Register; 0; ignore", L"Failed to start Qorvane 2025."},
+        {"GetRevisionText; 0; fail", L"Failed to get Qorvane revision number."},
+        {"SetBoolPreference; 1; fail", L""},
+        {"Advise; 0; crash", L"Failed to attach event handlers to Qorvane."},
+        {"GetFrameWindow; 0; fail", L"Failed to set Qorvane main window as invisible."},
+    };
+    FastClock::miSpeed = 25;
+    for (const auto& [fault, text] : cases)
+    {
+        SCOPED_TRACE(fault);
+        const HRESULT started = mlStartWith("fault = "s + fault);
+        EXPECT_TRUE(FAILED(started));
+        mvExpectNothingLeft();
+        EXPECT_EQ(moCad.mlStop(S_OK), S_OK);
+        EXPECT_EQ(moCad.moGetLastError(), text);
+
+        EXPECT_EQ(moCad.mlRestart(started), S_OK);
+        EXPECT_EQ(mlRun(), S_OK);
+    }
+}
+
+TEST_F(QVManagerTest, ACrashedMacroGetsThreeTries)
+{
+    ASSERT_EQ(mlStartWith(goTimes(5, "fault = RunMacroWithOptions; 0; crash")), S_OK);
+    EXPECT_TRUE(FAILED(mlRun()));
+    EXPECT_EQ(moCad.moGetLastError(), L"Failed to run Qorvane macro.");
+    EXPECT_EQ(miStarts(), 3u);
+
+    // The first try finds the application dead.
+    EXPECT_TRUE(FAILED(mlRun()));
+    EXPECT_EQ(mlRun(), S_OK);
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"MacroEnded"), SizeIs(1));
+}
+
+TEST_F(QVManagerTest, ManyRestartsInARowCostTries)
+{
+    for (int restart = 0; restart < 6; ++restart)
+        ASSERT_EQ(moCad.mlRestart(E_FAIL), S_OK);
+    ASSERT_EQ(mlStartWith("fault = RunMacroWithOptions; 0; fail"), S_OK);
+    EXPECT_EQ(mlRun(), E_FAIL);
+    EXPECT_EQ(miStarts(), 1u);
+}
+
+TEST_F(QVManagerTest, AMacroThatRanAndFailedIsNotTriedAgain)
+{
+    ASSERT_EQ(moCad.mlStart(), S_OK);
+    EXPECT_EQ(mlRun(L"If"), E_FAIL);
+    EXPECT_EQ(moCad.moGetLastError(), L"Failed to run Qorvane macro.");
+    EXPECT_EQ(mlRun(L"Err.Raise 5"), E_FAIL);
+    EXPECT_EQ(moCad.mlStop(S_OK), S_OK);
+    EXPECT_EQ(moCad.moGetLastError(), L"Failed to run Qorvane macro. Reason: Unhandled exception.");
+    EXPECT_EQ(miStarts(), 1u);
+}
+
+TEST_F(QVManagerTest, KnownPopUpsAreAnsweredAndForeignWindowsLeftAlone)
+{
+    const HWND foreign =
+        CreateWindowW(L"Static", L"Qorvane", WS_POPUP, 0, 0, 9, 9, nullptr, nullptr, nullptr, nullptr);
+    std::string scenario = "fault = Start; 0; pop-up; Qorvane licence\n";
+    const char* titles[] = {"Error in Qorvapp.exe", "Trellane", "Microsoft Visual Basic",
+                            "Microsoft Visual Basic [break] - main", "Qorvane Task Scheduler"};
+    for (const char* title : titles)
+        scenario += "fault = RunMacroWithOptions; 0; pop-up; "s + title + '\n';
+
+    ASSERT_EQ(mlStartWith(scenario), S_OK);
+    for (size_t count = 0; count < std::size(titles); ++count)
+        EXPECT_EQ(mlRun(), S_OK);
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"Answered"),
+                ElementsAre(L"OK", L"OK", L"Cancel", L"OK", L"Cancel", L"OK"));
+    EXPECT_EQ(miStarts(), 1u);
+
+    MSG message;
+    EXPECT_FALSE(PeekMessageW(&message, foreign, WM_KEYDOWN, WM_KEYUP, PM_REMOVE));
+}
+
+TEST_F(QVManagerTest, TheProductTypeErrorForcesRegressionModeAFewTimesAtMost)
+{
+    const std::string popUp = "fault = RunMacroWithOptions; 0; pop-up; Error - Qorvane Task Scheduler";
+    ASSERT_EQ(mlStartWith(popUp), S_OK);
+    EXPECT_EQ(mlRun(), S_OK);
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"Start"), ElementsAre(goEndsWith(L" /B"), goEndsWith(L" /R")));
+
+    ASSERT_EQ(mlStartWith(goTimes(4, popUp)), S_OK);
+    EXPECT_EQ(mlRun(), E_FAIL);
+    EXPECT_EQ(miStarts(), 4u);
+    EXPECT_EQ(mlRun(), S_OK);
+}
+
+TEST_F(QVManagerTest, AMacroThatNeverReturnsIsEndedAfterHalfAnHour)
+{
+    for (const char* fault : {"hang", "stray pop-up; Trellane"})
+    {
+        FastClock::miSpeed = 10;
+        ASSERT_EQ(mlStartWith("fault = RunMacroWithOptions; 0; "s + fault), S_OK);
+        static_cast<void>(FastClock::mzTakeFullWaits());
+
+        // Time flies only for as long as the hanging process lives.
+        const Handle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE,
+                                         cad::Workstation::mzRunningProcesses().at(0)));
+        FastClock::miSpeed = 1000;
+        size_t seconds = 0;
+        std::thread slowDown([&] {
+            WaitForSingleObject(process, INFINITE);
+            FastClock::miSpeed = 10;
+            seconds = FastClock::mzTakeFullWaits().size();
+        });
+        EXPECT_EQ(mlRun(), S_OK);
+        slowDown.join();
+
+        DWORD exitCode = 0;
+        GetExitCodeProcess(process, &exitCode);
+        EXPECT_EQ(exitCode, 255u);
+        EXPECT_THAT(seconds, testing::AllOf(testing::Ge(1800u), testing::Lt(1850u)));
+        EXPECT_THAT(moWorkstation.moDetailsOf(L"Answered"), IsEmpty());
+    }
+}
+
+TEST_F(QVManagerTest, AnApplicationThatWillNotQuitIsTerminated)
+{
+    ASSERT_EQ(mlStartWith("fault = QuitSession; 0; ignore"), S_OK);
+    static_cast<void>(FastClock::mzTakeFullWaits());
+    EXPECT_EQ(moCad.mlStop(S_OK), S_OK);
+    EXPECT_THAT(FastClock::mzTakeFullWaits(), ElementsAre(11));
+
+    ASSERT_EQ(mlStartWith(""), S_OK);
+    EXPECT_EQ(moCad.mlStop(E_FAIL), S_OK);
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"QuitSession"), IsEmpty());
+}
+
+TEST_F(QVManagerTest, AnOldOrOvergrownApplicationIsRestarted)
+{
+    ASSERT_EQ(
+        mlStartWith("fault = RunMacroWithOptions; 0; grow; 100\nfault = RunMacroWithOptions; 0; grow; 200"),
+        S_OK);
+    moCad.mvCheckHealth();
+    for (const size_t starts : {1, 2})
+    {
+        EXPECT_EQ(mlRun(), S_OK);
+        moCad.mvCheckHealth();
+        EXPECT_EQ(miStarts(), starts);
+    }
+
+    ASSERT_EQ(mlStartWith(""), S_OK);
+    for (int check = 0; check < 100; ++check)
+        moCad.mvCheckHealth();
+    EXPECT_EQ(miStarts(), 1u);
+    moCad.mvCheckHealth();
+    EXPECT_EQ(miStarts(), 2u);
+}
+
+TEST_F(QVManagerTest, TheConnectedPlatformStartsItsOwnSessionBesideTheUsers)
+{
+    moWorkstation.mvInstallConnectedPlatform();
+    const Handle users = goStartProgram(host::goBuiltPath(LR"(qorvane\qorvapp.exe)"));
+    ASSERT_EQ(moCad.mlStart(), S_OK);
+    EXPECT_EQ(mlRun(), S_OK);
+    EXPECT_EQ(moCad.mlStop(S_OK), S_OK);
+
+    EXPECT_THAT(
+        moWorkstation.moDetailsOf(L"Launcher"),
+        ElementsAre(
+            LR"("C:\Scratch\Workstation\Platform\PELSTART.exe" -run "QVXDesktopLauncher.exe" -object )"
+            LR"("-Url=space --AppName=\"QVXCQVK_AP\" -MyAppsURL=apps -tenant=tenant -3DRegistryURL=registry)"));
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"Start"), Contains(goEndsWith(L" /RLedra")));
+    EXPECT_EQ(GetEnvironmentVariableW(L"QVXDesktopLauncherExtraCommandLineArguments", nullptr, 0), 0u);
+    EXPECT_THAT(cad::Workstation::mzRunningProcesses(), ElementsAre(GetProcessId(users)));
+    TerminateProcess(users, 0);
+    WaitForSingleObject(users, INFINITE);
+}
+
+TEST_F(QVManagerTest, AConnectedSessionThatIsTooOldIsEnded)
+{
+    moWorkstation.mvInstallConnectedPlatform();
+    goKey(HKEY_LOCAL_MACHINE, goAddInKey).mbWriteDword(L"TaskOnQVCRetries", 2);
+    EXPECT_EQ(mlStartWith("revision = 32.2"), E_FAIL);
+    EXPECT_EQ(std::ranges::count(FastClock::mzTakeFullWaits(), 5), 2);
+    EXPECT_EQ(miStarts(), 1u);
+}
+
+TEST_F(QVManagerTest, AnIncompletePlatformMeansADirectStart)
+{
+    const std::function<void()> gaps[] = {
+        [&] { gbDeleteFile(moScratch(LR"(Workstation\Platform\Omniplane.dat)")); },
+        [&] { gbDeleteFile(moScratch(LR"(Workstation\Platform\QVXDesktopLauncher.exe)")); },
+        [] {
+            goKey(HKEY_CURRENT_USER, LR"(Software\Brannvik Werke\QORVANELEDRA\Servers\OMNIPLANE)")
+                .mbDelete(L"RegistryURL");
+        },
+        [] { goKey(HKEY_LOCAL_MACHINE, goAddInKey).mbWriteDword(L"EnableTaskOnQVC", 0); },
+    };
+    for (const auto& openGap : gaps)
+    {
+        moWorkstation.mvInstallConnectedPlatform();
+        openGap();
+        EXPECT_EQ(mlStartWith(""), S_OK);
+        EXPECT_THAT(moWorkstation.moDetailsOf(L"Launcher"), IsEmpty());
+    }
+}
+
+TEST_F(QVManagerTest, StartUpEntriesComeBackByteForByte)
+{
+    const Registry::Value off{REG_SZ, "\0\0"s};
+    const std::tuple<std::wstring, Registry::Value, std::optional<Registry::Value>> cases[] = {
+        {LR"(AddInsStartup\On)", {REG_DWORD, "\1\0\0\0"s}, Registry::Value{REG_DWORD, "\0\0\0\0"s}},
+        {LR"(AddInsStartup\Two)", {REG_DWORD, "\2\0\0\0"s}, std::nullopt},
+        {LR"(AddInsStartup\Text)", {REG_SZ, "1\0\0\0"s}, off},
+        {LR"(Startup\Applications\Path)", {REG_EXPAND_SZ, "%\0T\0M\0P\0%\0\0\0"s}, off},
+        {LR"(Startup\Applications\Binary)", {REG_BINARY, "\1"s}, std::nullopt},
+    };
+    const auto entry = [](const std::wstring& name) {
+        return goKey(HKEY_CURRENT_USER, LR"(Software\Qorvane\)" + name);
+    };
+    for (const auto& [name, before, during] : cases)
+        entry(name).mbWrite(nullptr, before);
+
+    moCad.mvSuppressAddInStartup(false);
+    for (const auto& [name, before, during] : cases)
+        EXPECT_EQ(entry(name).moRead(nullptr), during.value_or(before));
+    moCad.mvSuppressAddInStartup(true);
+    for (const auto& [name, before, during] : cases)
+        EXPECT_EQ(entry(name).moRead(nullptr), before);
+}
+
+TEST_F(QVManagerTest, TracesToTheFileThatTheRegistryNames)
+{
+    goKey(HKEY_LOCAL_MACHINE, goAddInKey).mbWriteString(L"QVManagerTrace", moScratch(L"trace.txt"));
+    moCad.mlStop(S_OK);
+    moCad.mlStop(S_OK);
+
+    const std::string bytes = goReadFile(moScratch(L"trace.txt"));
+    std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
+    std::ranges::replace_if(text, iswdigit, L'9');
+    const std::wstring line = L"[9999-99-99 99:99:99] cad_tests.exe\tStopping QV\t\n";
+    EXPECT_EQ(text, line + line);
+}
