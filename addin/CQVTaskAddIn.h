@@ -46,6 +46,23 @@ private:
 
     void mvDeletePages() noexcept;
 
+    // The run
+    struct Run;
+    HRESULT mlRunFiles(Run& run, SAFEARRAY* files);
+    void mvBeginRun(Run& run);
+    void mvProcessFiles(Run& run);
+    void mvProcessFile(Run& run, size_t index);
+    HRESULT mlEndRun(const Run& run, HRESULT result);
+    HRESULT mlFinishRun(const Run& run, HRESULT result);
+    [[nodiscard]] std::wstring moDescribeFailure(const Run& run, HRESULT result) const;
+    static void mvCheckPause(Run& run);
+
+    // What a conversion needs besides its source
+    void mvPrepareSideFiles(Run& run, const KovManager::File& file);
+    void mvCheckTheme(Run& run, const KovManager::File& file);
+    void mvPrepareMapFile(Run& run);
+    [[noreturn]] void mvFailForPermission(Run& run, const wchar_t* message, const std::wstring& path);
+
     TaskType meTaskType = TaskType::Unknown; // as last read; the confirming hooks rely on it
     KovManager moVault;
     QVManager moCad;

@@ -1,6 +1,226 @@
-#include "addin/CQVTaskAddIn.h"
+// The run of a task instance, from its files to its final status.
+#include "addin/Run.h"
 
-HRESULT CQVTaskAddIn::mlRunTask(IKovVault5*, KovCmd&, SAFEARRAY**)
+#include "addin/StlExportOverride.h"
+#include "framework/ScopeExit.h"
+#include "util/OutputFormat.h"
+#include "util/Wait.h"
+#include "vault/ErrorText.h"
+#include "vault/TaskValues.h"
+
+using namespace std::chrono_literals;
+
+namespace
 {
-    return E_NOTIMPL;
+constexpr TextId oNoFileSelected{143, L"No file selected."};
+constexpr TextId oNoFileConverted{144, L"No file converted."};
+constexpr TextId oAddingFiles{164, L"Adding files to vault..."};
+constexpr TextId oFinishedWithErrors{165,
+                                     L"Task finished with errors. Please see the log-file for more details."};
+
+constexpr auto oPausePoll = 5s;
+
+long giGetStatus(IKovTaskInstance* instance)
+{
+    return goGet(instance, &IKovTaskInstance::mlGetStatus);
+}
+
+// The host expects the type to be VT_ARRAY alone, and takes the array over.
+VARIANT goProcessedFiles(std::vector<StatusFileRecord> files, const KovManager::Sources& sources)
+{
+    for (const auto& source : sources)
+    {
+        const int version = source->miVersion == -1 ? source->miResolvedVersion : source->miVersion;
+        files.push_back({source->miDocID, SelectionKind::File, source->miProjID, version});
+    }
+
+    VARIANT list{};
+    list.parray = gpCopyToArray(files);
+    list.vt = VT_ARRAY;
+    return list;
+}
+
+// The first failure stays; until there is one, each step's code takes the place of the last.
+template <class Step>
+void gvTakeStep(HRESULT& result, Step step)
+{
+    const HRESULT code = glGuard(step);
+    result = FAILED(result) ? result : code;
+}
+} // namespace
+
+HRESULT CQVTaskAddIn::mlRunTask(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** files)
+{
+    Run run{cmd, goRequire<IKovTaskInstance>(cmd.mpObject)};
+    glCheck(miGetTaskType(run.mpInstance, true, &meTaskType));
+
+    const HRESULT result = glGuard([&] {
+        const ScopeExit restoreAddIns([this] { moCad.mvSuppressAddInStartup(true); });
+        moCad.mvSuppressAddInStartup(false);
+        run.mpVault = goRequire<KovVaultEx>(vault);
+        return mlRunFiles(run, *files);
+    });
+    if (result == S_FALSE || run.mbCancelled)
+        cmd.mbCancel = VARIANT_TRUE;
+
+    const HRESULT finished = glGuard([&] { return mlFinishRun(run, result); });
+    return FAILED(result) ? result : finished;
+}
+
+HRESULT CQVTaskAddIn::mlRunFiles(Run& run, SAFEARRAY* files)
+{
+    mvBeginRun(run);
+
+    const HRESULT result = glGuard([&] {
+        moMacros.mlInitTask(run.mpVault, run.mpInstance, run.moScript);
+        mvCheckPause(run);
+        moVault.mvGetFiles(run.mpVault, run.mpInstance, files, run.moSources, true);
+        if (!run.moSources.empty())
+            mvProcessFiles(run);
+    });
+    if (result == S_OK && run.moSources.empty())
+    {
+        run.moMessage = goLocalText(oNoFileSelected);
+        return S_FALSE;
+    }
+    return mlEndRun(run, result);
+}
+
+void CQVTaskAddIn::mvBeginRun(Run& run)
+{
+    // A missing string library must show now, and not halfway through saving a file.
+    static_cast<void>(goGetFormatNames());
+
+    const bool replaceOutput = goGetTaskValue(run.mpInstance, TaskVariable::ReplaceOutput).mbAsBool();
+    glCheck(moVault.mlInit(run.mpVault, meTaskType, replaceOutput));
+
+    const auto script = goFindTaskValue(run.mpInstance, TaskVariable::Script);
+    if (!script)
+        gvRaise(E_UNEXPECTED);
+    run.moScript = script->moAsText();
+
+    const int year = goGetTaskValue(run.mpInstance, TaskVariable::CadVersion).miAsInt();
+    moCad.mvSetRunOptions(moVault, meTaskType, run.mpInstance, year);
+    run.mbBegun = true;
+}
+
+void CQVTaskAddIn::mvProcessFiles(Run& run)
+{
+    moVault.mvCheckOutFile(moMacros.moGetErrorLogPath());
+    const StlExportOverride stlSettings(run.mpInstance);
+    if (const HRESULT started = moCad.mlStart(); FAILED(started))
+        glCheck(moCad.mlRestart(started));
+
+    // Returning the outputs counts as one more step.
+    run.miProgressTotal = static_cast<long>(run.moSources.size()) + (meTaskType == TaskType::Print ? 0 : 1);
+    run.moBuildText = moCad.moGetBuildText();
+    for (size_t index = 0; index < run.moSources.size(); ++index)
+        mvProcessFile(run, index);
+}
+
+void CQVTaskAddIn::mvProcessFile(Run& run, size_t index)
+{
+    KovManager::File& file = *run.moSources[index];
+    mvCheckPause(run);
+    if (meTaskType == TaskType::Convert)
+        mvPrepareSideFiles(run, file);
+
+    const _bstr_t path = goBstr(file.moPath);
+    glCheck(index == 0 ? run.mpInstance->mlSetProgressRange(run.miProgressTotal, 0, path)
+                       : run.mpInstance->mlSetProgressPos(static_cast<long>(index), path));
+
+    moMacros.mlSetFile(file, file.moConfiguration, file.miProjID, file.miVersionInHand());
+    moVault.mvSetCurrentFile(&file);
+    moCad.mvRunMacro(moMacros.moBuildMacro(run.moBuildText));
+    moCad.mvCheckHealth();
+}
+
+// Every step is taken, whatever went before: outputs may exist whose predecessors are already deleted.
+HRESULT CQVTaskAddIn::mlEndRun(const Run& run, HRESULT result)
+{
+    IKovTaskInstance* instance = run.mpInstance;
+    gvTakeStep(result, [&] { return moCad.mlStop(S_OK); });
+    if (run.miProgressTotal > 1 && meTaskType != TaskType::Print)
+        glGuard(
+            [&] { instance->mlSetProgressPos(run.miProgressTotal - 1, goBstr(goLocalText(oAddingFiles))); });
+
+    const HRESULT returned = moVault.mlCheckInOutputs(run.mpVault, instance, moMacros);
+    if (meTaskType == TaskType::Convert)
+        gvTakeStep(result, [&] { return moVault.mlWriteFileLists(instance, meTaskType, nullptr); });
+    gvTakeStep(result, [&] { return moVault.mlAddAndCheckInFile(moMacros.moGetErrorLogPath()); });
+
+    // An output that did not arrive fails the run through the error log, or directly when there is none.
+    gvTakeStep(result, [&] { return moVault.mbAnyKeptFileExists() ? S_OK : returned; });
+
+    // Without sources, the list that the launch wrote is the better one.
+    if ((meTaskType == TaskType::Convert || meTaskType == TaskType::Print) && !run.moSources.empty())
+        gvTakeStep(result, [&] { return moVault.mlWriteFileLists(instance, meTaskType, &run.moSources); });
+    gvTakeStep(result, [&] { return instance->mlSetProgressPos(run.miProgressTotal, goBstr({})); });
+    return result;
+}
+
+HRESULT CQVTaskAddIn::mlFinishRun(const Run& run, HRESULT result)
+{
+    // The host itself ends an instance that it has cancelled.
+    if (giGetStatus(run.mpInstance) == TaskStatus::CancelRequested)
+        return S_FALSE;
+    if (run.mbCancelled && result == S_OK)
+        result = E_KOV_CANCELLED_BY_USER;
+
+    const bool logged = run.mbBegun && moVault.mbAnyKeptFileExists();
+    std::vector<StatusFileRecord> outputs;
+    VARIANT files{};
+    for (const HRESULT code :
+         {run.mbBegun ? moVault.mlCollectOutputIDs(outputs, result != S_OK || logged) : S_OK,
+          glGuard([&] { files = goProcessedFiles(outputs, run.moSources); })})
+        result = result == S_OK ? code : result;
+
+    std::wstring message;
+    if (result != S_OK)
+        message = moDescribeFailure(run, result);
+    else if (logged)
+        message = goLocalText(oFinishedWithErrors);
+    else if (meTaskType == TaskType::Convert && moVault.miCountOutputsPresent(false, true) == 0)
+        message = goLocalText(oNoFileConverted);
+
+    const bool succeeded = result == S_OK && message.empty();
+    glCheck(run.mpInstance->mlSetStatus(succeeded ? TaskStatus::Succeeded : TaskStatus::Failed, result,
+                                        succeeded ? _bstr_t() : goBstr(message), files, 0));
+    return result;
+}
+
+// The most specific account there is.
+std::wstring CQVTaskAddIn::moDescribeFailure(const Run& run, HRESULT result) const
+{
+    if (!run.moMessage.empty())
+        return run.moMessage;
+    if (run.mbBegun && !moCad.moGetLastError().empty())
+        return moCad.moGetLastError();
+    return goText(gvGetErrorText(result));
+}
+
+// Waits out a pause. A request to cancel is raised as S_FALSE.
+void CQVTaskAddIn::mvCheckPause(Run& run)
+{
+    const auto setStatus = [&](long status) {
+        glCheck(run.mpInstance->mlSetStatus(status, S_OK, nullptr, Variant(), 0));
+    };
+
+    long status = giGetStatus(run.mpInstance);
+    if (status == TaskStatus::PauseRequested)
+    {
+        setStatus(TaskStatus::Paused);
+        do
+        {
+            gbWait(oPausePoll);
+            status = giGetStatus(run.mpInstance);
+        } while (status != TaskStatus::ResumeRequested && status != TaskStatus::CancelRequested);
+
+        if (status == TaskStatus::ResumeRequested)
+            setStatus(TaskStatus::Running);
+    }
+
+    run.mbCancelled = status == TaskStatus::CancelRequested;
+    if (run.mbCancelled)
+        gvRaise(S_FALSE);
 }

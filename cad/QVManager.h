@@ -104,6 +104,9 @@ private:
     [[nodiscard]] HRESULT mlConnectEvents();
     void mvDisconnectEvents();
     void mvTakeEvent(const std::function<void()>& handler);
+    HRESULT mlOnAppEvent22() { return mlAttachOpenDocuments(); }
+    HRESULT mlOnAppEvent7() { return mlAttachOpenDocuments(); }
+    HRESULT mlOnAppEvent12() { return mlAttachOpenDocuments(); }
     HRESULT mlAttachOpenDocuments() noexcept;
     void mvAttachDocument(IModelDocument* document);
     HRESULT mlRemoveDocument(CQVDocument& sink);

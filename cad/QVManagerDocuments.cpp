@@ -5,10 +5,19 @@
 
 HRESULT QVManager::mlConnectEvents()
 {
+    static constexpr std::pair<DISPID, HRESULT (QVManager::*)()> handlers[] = {
+        {qvApp_DocumentLoaded, &QVManager::mlOnAppEvent22},
+        {qvApp_DocumentActivated, &QVManager::mlOnAppEvent7},
+        {qvApp_DocumentOpened, &QVManager::mlOnAppEvent12},
+    };
+
     mbTakesEvents = true;
     return moEvents.mlAdvise(mpApplication, DIID_DQorvappEvents, [this](DISPID event, const DISPPARAMS&) {
-        if (event == qvApp_DocumentLoaded || event == qvApp_DocumentActivated || event == qvApp_DocumentOpened)
-            mvTakeEvent([this] { mlAttachOpenDocuments(); });
+        for (const auto& entry : handlers)
+        {
+            if (entry.first == event)
+                mvTakeEvent([&] { (this->*entry.second)(); });
+        }
     });
 }
 

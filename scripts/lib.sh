@@ -37,6 +37,13 @@ build_targets() {
     cmake --build "$build" --target "${@:-all}"
 }
 
+# build_quietly TARGET: shows the build's output only when it fails.
+build_quietly() {
+    local output
+    echo "Building..." >&2
+    output=$(build_targets "$1" 2>&1) || fail "$output"
+}
+
 # list_sources FOLDER...: the C++ files below those of the folders that exist.
 list_sources() {
     local folder

@@ -2,6 +2,7 @@
 
 #include "framework/Module.h"
 #include "framework/ScopeExit.h"
+#include "res/Resource.h"
 #include "util/Path.h"
 #include "util/SettingsLight.h"
 
@@ -24,7 +25,7 @@ void gvInstall()
 
 ComPtr<IKovAddIn5> goLoadAddIn()
 {
-    const HMODULE library = LoadLibraryW(goBuiltPath(L"QVTaskAddIn.dll").c_str());
+    const HMODULE library = LoadLibraryW(goBuiltPath(goAddInFile).c_str());
     gvCheckWin32(library != nullptr);
     const ScopeExit unload([&] { FreeLibrary(library); });
 
@@ -37,5 +38,13 @@ ComPtr<IKovAddIn5> goLoadAddIn()
     glCheck(CLSIDFromProgID(L"QVTaskAddIn.QVTaskAddIn", &id));
     glCheck(CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(addIn.mpPut())));
     return addIn;
+}
+
+std::wstring goGetBuiltInMacro(TaskType type)
+{
+    const int id = type == TaskType::Convert ? IDR_CONVERT_MACRO
+                   : type == TaskType::Print ? IDR_PRINT_MACRO
+                                             : IDR_GENERAL_MACRO;
+    return goDecode(goLoadResource(L"Script", id, GetModuleHandleW(goAddInFile)));
 }
 } // namespace host

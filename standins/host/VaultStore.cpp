@@ -73,6 +73,8 @@ StoredFile& VaultStore::moPutFile(const std::wstring& path, std::string_view con
     version.moRevision = text.moFirst(L"revision");
     version.moState = text.moFirst(L"state", L"Under Editing");
     version.moConfigurations = text.moAll(L"configuration");
+    for (const std::wstring& line : text.moAll(L"sheet"))
+        version.moConfigurations.push_back(KeyedText::mzFields(line, 2).front());
     for (const std::wstring& line : text.moAll(L"card"))
     {
         const auto fields = KeyedText::mzFields(line, 3);

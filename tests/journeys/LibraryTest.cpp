@@ -4,8 +4,6 @@
 
 namespace
 {
-constexpr wchar_t oLibraryName[] = L"QVTaskAddIn.dll";
-
 std::wstring goClassesValue(const std::wstring& key, const wchar_t* name = nullptr)
 {
     return Registry(HKEY_CLASSES_ROOT, key).moStringOrEmpty(name);
@@ -22,7 +20,7 @@ protected:
 TEST_F(LibraryTest, NeedsOnlyWindowsAndExportsOnlyItsNineNames)
 {
     const auto addIn = host::goLoadAddIn();
-    const Image image(GetModuleHandleW(oLibraryName));
+    const Image image(GetModuleHandleW(host::goAddInFile));
 
     EXPECT_THAT(image.moExports(),
                 UnorderedElementsAre("DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
@@ -56,17 +54,17 @@ TEST_F(LibraryTest, LoadsDescribesItselfAndUnloads)
         ->GetDocumentation(MEMBERID_NIL, typeName.GetAddress(), nullptr, nullptr, nullptr);
     EXPECT_EQ(goText(typeName), L"IQVTaskAddIn");
 
-    const FARPROC canUnload = GetProcAddress(GetModuleHandleW(oLibraryName), "DllCanUnloadNow");
+    const FARPROC canUnload = GetProcAddress(GetModuleHandleW(host::goAddInFile), "DllCanUnloadNow");
     EXPECT_EQ(static_cast<HRESULT>(canUnload()), S_FALSE);
     addIn.mvReset();
     EXPECT_EQ(static_cast<HRESULT>(canUnload()), S_OK);
     CoFreeUnusedLibrariesEx(0, 0);
-    EXPECT_EQ(GetModuleHandleW(oLibraryName), nullptr);
+    EXPECT_EQ(GetModuleHandleW(host::goAddInFile), nullptr);
 }
 
 TEST_F(LibraryTest, TheSystemsOwnToolsRegisterCreateAndUnregisterIt)
 {
-    const std::wstring library = host::goBuiltPath(oLibraryName);
+    const std::wstring library = host::goBuiltPath(host::goAddInFile);
     const auto canCreate = [&] {
         gvWriteFile(moScratch(L"create.vbs"), "On Error Resume Next\r\n"
                                               "Set addIn = CreateObject(\"QVTaskAddIn.QVTaskAddIn\")\r\n"
@@ -87,4 +85,13 @@ TEST_F(LibraryTest, TheSystemsOwnToolsRegisterCreateAndUnregisterIt)
         EXPECT_FALSE(Registry(HKEY_CLASSES_ROOT, key));
     EXPECT_TRUE(Registry(HKEY_CLASSES_ROOT, L"CLSID"));
     EXPECT_FALSE(canCreate());
+}
+
+TEST_F(LibraryTest, ARunFailsCleanlyWithoutTheStringLibrary)
+{
+    const auto vault = goCreate<host::Vault>(moScratch(L"Vault"));
+    const auto instance = goCreate<host::TaskInstance>(host::Variables{{L"__script", L""}});
+    EXPECT_EQ(host::Command(HookRunTask, vault->mpUnknown(), instance).mlSendTo(host::goLoadAddIn()),
+              HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND));
+    EXPECT_EQ(instance->miStatus, TaskStatus::Failed);
 }

@@ -1,0 +1,54 @@
+#include "addin/StlExportOverride.h"
+
+#include "vault/TaskValues.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr wchar_t oSettingsKey[] = LR"(SOFTWARE\Qorvane\Qorvane 2025\Export Settings)"; // whatever version runs
+constexpr wchar_t oNumberValue[] = L"STL Tessellation Number";
+constexpr wchar_t oAngleValue[] = L"STL Tessellation Angle Tolerance";
+
+constexpr int iCustomQuality = 3;
+constexpr double fDegreesPerRadian = 57.295779513082195;
+
+std::optional<double> goReadNumber(IKovTaskInstance* instance, const wchar_t* name)
+{
+    const auto value = goFindTaskValue(instance, name);
+    return value ? std::optional(value->mfAsDouble()) : std::nullopt;
+}
+
+DWORD giTessellationNumber(double deviationPercent)
+{
+    return static_cast<int>(std::clamp<double>(deviationPercent * 9.66 + 42.0, INT_MIN, INT_MAX));
+}
+} // namespace
+
+StlExportOverride::StlExportOverride(IKovTaskInstance* instance)
+{
+    if (goReadNumber(instance, TaskVariable::StlQuality) != iCustomQuality)
+        return;
+
+    const auto deviation = goReadNumber(instance, TaskVariable::StlCustomDeviation);
+    const auto angle = goReadNumber(instance, TaskVariable::StlCustomAngle);
+    const std::wstring radians = goFormatFixed(angle.value_or(0) / fDegreesPerRadian, 8);
+    if (!moSettings.Open(HKEY_CURRENT_USER, oSettingsKey, KEY_READ | KEY_WRITE))
+        return;
+
+    if (deviation)
+        moOriginals.emplace_back(oNumberValue, moSettings.moRead(oNumberValue));
+    if (angle)
+        moOriginals.emplace_back(oAngleValue, moSettings.moRead(oAngleValue));
+
+    if (deviation)
+        moSettings.mbWriteDword(oNumberValue, giTessellationNumber(*deviation));
+    if (angle)
+        moSettings.mbWriteString(oAngleValue, radians);
+}
+
+StlExportOverride::~StlExportOverride()
+{
+    for (const auto& [name, original] : moOriginals)
+        original ? moSettings.mbWrite(name, *original) : moSettings.mbDelete(name);
+}

@@ -1,0 +1,11 @@
+Option Explicit
+
+Dim qvApp As Object
+
+
+Sub main()
+
+Set qvApp = Application.Qorvapp
+
+End Sub
+

@@ -1,0 +1,126 @@
+' Documents -------------------------------------------------------------------------------------------------
+
+' Gives Nothing when the file cannot be opened. For an imported file, kind receives the document's type.
+Private Function OpenDocument(ByVal path As String, ByVal ignoreHidden As Boolean, ByRef kind As Long, _
+                              ByRef errors As Long) As Object
+    Dim model As Object
+    Dim request As Object
+
+    If kind = qvDocNone Then
+        Set model = qvApp.LoadFile4(path, "", Nothing, errors)
+        If Not model Is Nothing Then kind = model.GetType
+    Else
+        Set request = qvApp.GetOpenDocSpec(path)
+        request.DocumentType = kind
+        request.ReadOnly = True
+        request.Silent = True
+        request.ConfigurationName = ""
+        request.DisplayState = ""
+        If ignoreHidden Then request.IgnoreHiddenComponents = True
+        Set model = qvApp.OpenDoc7(request)
+        errors = request.Error
+    End If
+    Set OpenDocument = model
+End Function
+
+' qvDocNone for a file that must be imported.
+Private Function DocumentTypeOf(ByVal path As String) As Long
+    Select Case LCase$(ExtensionOf(path))
+        Case "qvnprt", "prt": DocumentTypeOf = qvDocPart
+        Case "qvnasm", "asm": DocumentTypeOf = qvDocAssembly
+        Case "qvndrw", "drw": DocumentTypeOf = qvDocDrawing
+        Case Else: DocumentTypeOf = qvDocNone
+    End Select
+End Function
+
+Private Function bIsSupportedExtension(ByVal text As String) As Boolean
+    Select Case LCase$(text)
+        Case "prt", "asm", "drw", "dxf", "dwg", "psd", "ai", "lfp", "qvnlfp", "prtdot", "asmdot", "drwdot", _
+             "x_t", "x_b", "xmt_txt", "xmt_bin", "igs", "iges", "step", "stp", "sat", "vda", "wrl", "stl", _
+             "pgr", "xpr", "xas", "ipt", "iam", "par", "psm", "ckd", "emn", "brd", "bdf", "idb", "3dm"
+            bIsSupportedExtension = True
+    End Select
+End Function
+
+' Logs a file that the application can neither open nor import.
+Private Function CanOpen(ByVal path As String) As Boolean
+    CanOpen = DocumentTypeOf(path) <> qvDocNone Or bIsSupportedExtension(ExtensionOf(path))
+    If Not CanOpen Then LogUnsupportedExtension path
+End Function
+
+' Options ---------------------------------------------------------------------------------------------------
+
+' Val reads a decimal point in every locale. A switch arrives as True or False, or as a number.
+Private Function NumberOption(ByVal text As String, ByVal whenEmpty As Double) As Double
+    Select Case text
+        Case "": NumberOption = whenEmpty
+        Case "True": NumberOption = 1
+        Case Else: NumberOption = Val(text)
+    End Select
+End Function
+
+Private Function SwitchOption(ByVal text As String, ByVal whenEmpty As Boolean) As Boolean
+    SwitchOption = NumberOption(text, whenEmpty) <> 0
+End Function
+
+Private Function TextOption(ByVal text As String, ByVal whenEmpty As String) As String
+    TextOption = IIf(text = "", whenEmpty, text)
+End Function
+
+' Paths -----------------------------------------------------------------------------------------------------
+
+Private Function ExtensionOf(ByVal path As String) As String
+    ExtensionOf = Mid$(path, InStrRev(path, ".") + 1)
+End Function
+
+Private Function PathAppend(ByVal path As String, ByVal more As String) As String
+    If Right$(path, 1) <> "\" Then path = path & "\"
+    If Left$(more, 1) = "\" Then more = Mid$(more, 2)
+    PathAppend = path & more
+End Function
+
+Private Sub CreatePath(ByVal folder As String)
+    SHCreateDirectoryExW 0, StrPtr(folder), 0
+End Sub
+
+' Errors ----------------------------------------------------------------------------------------------------
+
+' The add-in looks for this very file: when it exists, the task has failed.
+Private Sub Log(ByVal message As String)
+    Dim folder As String
+    Dim stream As Object
+
+    folder = "[ErrorLogPath]"
+    If Left$(folder, 1) = "\" And Left$(folder, 2) <> "\\" Then folder = Mid$(folder, 2)
+    If PathIsRelativeW(StrPtr(folder)) = 1 Then folder = PathAppend("<VaultPath>", folder)
+    CreatePath folder
+
+    Set stream = FileSystemObj.OpenTextFile(PathAppend(folder, "<TaskInstanceGuid>.log"), ForAppending, True, _
+                                            TriStateDefault)
+    ' The stream refuses a character that the code page lacks, so that becomes a question mark first.
+    stream.WriteLine StrConv(StrConv(message, vbFromUnicode), vbUnicode)
+    stream.Close
+End Sub
+
+Private Sub LogUnsupportedExtension(ByVal path As String)
+    Log "The file extension '" & ExtensionOf(path) & "' is not supported."
+End Sub
+
+Private Sub LogFailedCall(ByVal method As String, ByVal subject As String, ByVal errors As Long)
+    Log "Method call " & method & " for document " & subject & " failed. Error code " & errors & " returned."
+End Sub
+
+' Called after each step that runs under On Error Resume Next.
+Private Sub KeepFailure()
+    If failureNumber <> 0 Then Exit Sub
+    failureNumber = Err.Number
+    failureText = Err.Description
+End Sub
+
+Private Sub LogFailure(ByVal headline As String)
+    If failureNumber = 0 Then Exit Sub
+    Log headline & vbCrLf & _
+        "An unexpected error occurred while executing the generated script. Script syntax error?" & vbCrLf & _
+        "Error number: " & failureNumber & vbCrLf & _
+        "Error description: '" & failureText & "'" & vbCrLf
+End Sub

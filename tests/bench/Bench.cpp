@@ -1,0 +1,157 @@
+// The figures that scripts/bench prints.
+#include "cad/RunningObjects.h"
+#include "standins/cad/Workstation.h"
+#include "standins/common/Program.h"
+#include "standins/host/CallGate.h"
+#include "standins/host/Installation.h"
+#include "standins/host/Task.h"
+#include "standins/host/Vault.h"
+#include "util/Path.h"
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+bool bAllMet = true;
+
+void gvReport(const char* figure, double value, double limit)
+{
+    bAllMet &= value <= limit;
+    std::printf("%-72s %8.2f   at most %5.2f   %s\n", figure, value, limit, value <= limit ? "ok" : "MISSED");
+}
+
+double gfMilliseconds(std::int64_t ticks)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
+}
+
+template <class Work>
+double gfTime(Work work)
+{
+    LARGE_INTEGER start;
+    LARGE_INTEGER end;
+    QueryPerformanceCounter(&start);
+    work();
+    QueryPerformanceCounter(&end);
+    return gfMilliseconds(end.QuadPart - start.QuadPart);
+}
+
+double gfMedian(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    return values.at(values.size() / 2);
+}
+
+// Handles are small multiples of four, and Wine does not count them for us.
+int giCountHandles()
+{
+    int count = 0;
+    for (DWORD value = 4, flags = 0; value < 0x10000; value += 4)
+        count += GetHandleInformation(ULongToHandle(value), &flags);
+    return count;
+}
+
+double gfWorkingSetInMiB()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<double>(counters.WorkingSetSize) / (1 << 20);
+}
+
+double gfMeasureEmptyCall()
+{
+    const Handle process = goStartProgram(L'"' + host::goBuiltPath(LR"(qorvane\qorvapp.exe)") + L'"');
+    ComPtr<IQorvapp> application;
+    glCheck(glGetAppFromROT(GetProcessId(process), application.mpPut()));
+
+    std::vector<double> times(1000);
+    for (double& time : times)
+        time = gfTime([&] { glCheck(application->SetControlFlag(VARIANT_FALSE)); });
+    application->QuitSession();
+    WaitForSingleObject(process, INFINITE);
+    return gfMedian(times);
+}
+
+// As the application saw it.
+double gfMedianGapBetweenMacros(const cad::Workstation& workstation)
+{
+    std::vector<double> gaps;
+    std::int64_t ended = 0;
+    for (const auto& event : workstation.moReadJournal())
+    {
+        if (event.moName == L"MacroEnded")
+            ended = event.miTime;
+        else if (event.moName == L"RunMacroWithOptions" && ended != 0)
+            gaps.push_back(gfMilliseconds(event.miTime - ended));
+    }
+    return gfMedian(gaps);
+}
+
+struct RunFigures
+{
+    double mfPerFile;
+    int miHandles;
+    double mfMemory;
+};
+
+// Converts that many parts to PDF, with cards and references.
+RunFigures goMeasureRun(IKovAddIn5* addIn, const std::wstring& folder, int files)
+{
+    double time = 0;
+    {
+        const auto vault = goCreate<host::Vault>(goJoinPath(folder, goFormat(L"Vault%d", files)));
+        for (int number = 0; number < files; ++number)
+            vault->moStore.moPutFile(goFormat(L"Part%d.qvnprt", number), "card = @; Number; 100");
+
+        const auto instance = goCreate<host::TaskInstance>(
+            host::Variables{{L"__type", 1},
+                            {L"__script", host::goGetBuiltInMacro(TaskType::Convert)},
+                            {L"FileFormat", 5},
+                            {L"FileCardData", L"Number;100;Number\n"},
+                            {L"RefToSource", true}});
+        host::Command run(HookRunTask, vault->mpUnknown(), instance);
+        run.mvSelect({vault->moSelect({})});
+        time = gfTime([&] { glCheck(run.mlSendTo(addIn)); });
+        if (instance->miStatus != TaskStatus::Succeeded || std::ssize(vault->moStore.moGetFiles()) != 2 * files)
+            gvRaise(E_FAIL);
+    }
+    return {time / files, giCountHandles(), gfWorkingSetInMiB()};
+}
+
+void gvMeasureRuns(const std::wstring& folder)
+{
+    const cad::Workstation workstation(goJoinPath(folder, L"Workstation"));
+    const auto addIn = host::goLoadAddIn();
+    const double emptyCall = gfMeasureEmptyCall();
+    const RunFigures hundred = goMeasureRun(addIn, folder, 100);
+    const RunFigures thousand = goMeasureRun(addIn, folder, 1000);
+    const double gap = gfMedianGapBetweenMacros(workstation);
+
+    std::printf("An empty call to the CAD process takes %.2f ms, and the gap between macros %.2f ms.\n",
+                emptyCall, gap);
+    std::printf("A file costs %.1f ms in a run of 100 and %.1f ms in a run of 1,000.\n", hundred.mfPerFile,
+                thousand.mfPerFile);
+    gvReport("From one macro's return to the next one's start, in empty calls", gap / emptyCall, 10);
+    gvReport("Cost per file, 1,000 files against 100", thousand.mfPerFile / hundred.mfPerFile, 1.25);
+    gvReport("Handles held after 1,000 files, beyond those after 100", thousand.miHandles - hundred.miHandles,
+             0);
+    gvReport("MiB held after 1,000 files, beyond those after 100", thousand.mfMemory - hundred.mfMemory, 16);
+}
+} // namespace
+
+int main(int count, char** arguments)
+{
+    OleInitialize(nullptr);
+    const HRESULT code = glGuard([&] {
+        host::gvInstall();
+        gvMeasureRuns(goCanonicalPath(count > 1 ? goDecode(arguments[1]) : L"bench"));
+    });
+    if (FAILED(code))
+        std::printf("The measurement failed with 0x%08lX.\n", code);
+    return SUCCEEDED(code) && bAllMet ? 0 : 1;
+}
