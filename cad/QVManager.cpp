@@ -156,6 +156,9 @@ HRESULT QVManager::mlStop(HRESULT reason)
     mvDisconnectEvents();
 
     const HRESULT closed = FAILED(reason) ? reason : glGuard([this] { mvCloseApplication(); });
+
+    // Let go before the wait: a reference can keep a server alive, and one to a dead server costs handles.
+    mpApplication.mvReset();
     bool ended = !moProcess || (SUCCEEDED(closed) && gbWait(oTimeToQuit, moProcess.mhGet()));
     if (!ended)
     {
@@ -163,7 +166,6 @@ HRESULT QVManager::mlStop(HRESULT reason)
         ended = gbWait(oTimeToDie, moProcess.mhGet());
     }
 
-    mpApplication.mvReset();
     miProcessID = 0;
     moProcess = {};
     return ended ? S_OK : mlFail(FAILED(closed) ? closed : E_FAIL, oCannotClose);

@@ -137,7 +137,11 @@ STDMETHODIMP Application::DiscardOpenModels(VARIANT_BOOL) noexcept
 
 STDMETHODIMP Application::QuitSession() noexcept
 {
-    return glCall([] { PostMessageW(Scenario::mzGet().mhMainWindow, WM_CLOSE, 0, 0); });
+    // Closing takes a moment, in which the application still answers.
+    return glCall([] {
+        SetTimer(Scenario::mzGet().mhMainWindow, 1, 50,
+                 [](HWND window, UINT, UINT_PTR, DWORD) { DestroyWindow(window); });
+    });
 }
 
 STDMETHODIMP Application::GetOpenDocSpec(BSTR path, IDocumentSpecification** request) noexcept
