@@ -1,5 +1,6 @@
 #include "addin/CQVTaskAddIn.h"
 
+#include "lists/CFileDetailsPageDlg.h"
 #include "util/Text.h"
 #include "vault/TaskValues.h"
 

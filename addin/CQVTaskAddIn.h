@@ -46,6 +46,11 @@ private:
 
     void mvDeletePages() noexcept;
 
+    // The launch
+    void mvAskForFiles(IKovVault5* vault, IKovTaskInstance* instance, KovCmd& cmd, SAFEARRAY** files);
+    KovManager::Sources moRecordSelection(IKovVault5* vault, IKovTaskInstance* instance, SAFEARRAY* files);
+    void mvHandPageToHost(KovCmd& cmd, HWND page, const std::wstring& title);
+
     // The run
     struct Run;
     HRESULT mlRunFiles(Run& run, SAFEARRAY* files);
@@ -72,7 +77,7 @@ private:
     std::shared_ptr<CConversionSettingsPageDlg> mpConversionPage;
     std::shared_ptr<CFileCardPageDlg> mpFileCardPage;
     std::shared_ptr<COutputFileDetailsPageDlg> mpOutputPage;
-    std::shared_ptr<CFileDetailsPageDlg> mpDetailsPage;
+    std::unique_ptr<CFileDetailsPageDlg> mpDetailsPage;
     std::shared_ptr<CPrinterDlg> mpPrinterPage;
     std::shared_ptr<CPaperSizeDlg> mpPaperSizePage;
     std::shared_ptr<CMarginsDlg> mpMarginsPage;

@@ -1,16 +1,84 @@
+// The hooks that serve a user: launching a task, and looking at an instance of it.
 #include "addin/CQVTaskAddIn.h"
 
-HRESULT CQVTaskAddIn::mlPrepareLaunch(IKovVault5*, KovCmd&, SAFEARRAY**)
+#include "lists/CFileDetailsPageDlg.h"
+#include "lists/CSelectionDlg.h"
+
+namespace
 {
-    return E_NOTIMPL;
+TextId goDetailsTitle(TaskType type, bool finished)
+{
+    if (finished && type == TaskType::Convert)
+        return {113, L"Converted Files"};
+    if (finished && type == TaskType::Print)
+        return {114, L"Printed Files"};
+    return {115, L"Selected Files"};
+}
+} // namespace
+
+HRESULT CQVTaskAddIn::mlPrepareLaunch(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** files)
+{
+    const auto instance = goQuery<IKovTaskInstance>(cmd.mpObject);
+    glCheck(miGetTaskType(instance, true, &meTaskType));
+    mvAskForFiles(vault, instance, cmd, files);
+
+    if (meTaskType == TaskType::Convert || !cmd.mbCancel)
+        moRecordSelection(vault, instance, *files);
+    return S_OK;
 }
 
-HRESULT CQVTaskAddIn::mlConfirmLaunch(IKovVault5*, KovCmd&)
+HRESULT CQVTaskAddIn::mlConfirmLaunch(IKovVault5*, KovCmd& cmd)
 {
-    return E_NOTIMPL;
+    if (goText(cmd.moComment) != L"OK")
+        return S_OK;
+
+    return goTryQuery<IKovTaskInstance>(cmd.mpObject) ? S_OK : E_POINTER;
 }
 
-HRESULT CQVTaskAddIn::mlShowDetails(IKovVault5*, KovCmd&)
+HRESULT CQVTaskAddIn::mlShowDetails(IKovVault5* vault, KovCmd& cmd)
 {
-    return E_NOTIMPL;
+    const auto instance = goQuery<IKovTaskInstance>(cmd.mpObject);
+    const long status = goGet(instance, &IKovTaskInstance::mlGetStatus);
+    const bool finished =
+        status == TaskStatus::Succeeded || status == TaskStatus::Finished || status == TaskStatus::Failed;
+    glCheck(miGetTaskType(instance, true, &meTaskType));
+
+    // The earlier page goes first, and saves its column widths for this one.
+    mpDetailsPage.reset();
+    mpDetailsPage =
+        std::make_unique<CFileDetailsPageDlg>(goTryQuery<KovVaultEx>(vault), instance, meTaskType, finished);
+    mpDetailsPage->mvCreate(ghWindowFromLong(cmd.miParentWindow));
+    mvHandPageToHost(cmd, *mpDetailsPage, goLocalText(goDetailsTitle(meTaskType, finished)));
+    return S_OK;
+}
+
+// Only when the host has passed none.
+void CQVTaskAddIn::mvAskForFiles(IKovVault5* vault, IKovTaskInstance* instance, KovCmd& cmd, SAFEARRAY** files)
+{
+    CSelectionDlg dialog(goTryQuery<KovVaultEx>(vault), goGet(instance, &IKovTaskInstance::mlGetName));
+    if (SafeArr<SelectedFileRecord>(*files, ArrayUse::Borrow).miCount() > 0)
+        return;
+
+    const bool chosen = dialog.miDoModal(ghWindowFromLong(cmd.miParentWindow)) == IDOK;
+    if (chosen)
+        glCheck(dialog.mlStoreSelection(files));
+    cmd.mbCancel = giVariantBool(!chosen);
+}
+
+// So that the details page has something to show before the run.
+KovManager::Sources CQVTaskAddIn::moRecordSelection(IKovVault5* vault, IKovTaskInstance* instance,
+                                                    SAFEARRAY* files)
+{
+    KovManager::Sources sources;
+    moVault.mvGetFiles(vault, instance, files, sources, false);
+    glCheck(moVault.mlWriteFileLists(instance, TaskType::Unknown, &sources));
+    return sources;
+}
+
+// The host holds the add-in for as long as it shows the page.
+void CQVTaskAddIn::mvHandPageToHost(KovCmd& cmd, HWND page, const std::wstring& title)
+{
+    SysFreeString(std::exchange(cmd.moComment, goBstr(title).Detach()));
+    cmd.miParentWindow = HandleToLong(page);
+    std::exchange(cmd.mpObject, ComPtr<IDispatch>(this).mpDetach())->Release();
 }

@@ -5,6 +5,7 @@
 #include "cad/Trace.h"
 #include "framework/Registrar.h"
 #include "framework/ScopeExit.h"
+#include "framework/Window.h"
 #include "util/Wait.h"
 #include "vault/TaskValues.h"
 
@@ -141,7 +142,7 @@ void QVManager::mvHideApplication() const
     // Maximised first, because pictures are exported at the size of the window.
     if (const auto frame = goTryQuery<IAppFrame>(goGet(mpApplication, &IQorvapp::GetFrameObject)))
     {
-        const auto window = static_cast<HWND>(LongToHandle(goGet(frame, &IAppFrame::GetFrameWindow)));
+        const auto window = ghWindowFromLong(goGet(frame, &IAppFrame::GetFrameWindow));
         ShowWindow(window, SW_MAXIMIZE);
         ShowWindow(window, SW_HIDE);
     }

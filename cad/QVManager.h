@@ -15,7 +15,7 @@ struct CadRevision
     int miMinor = 0;
 
     [[nodiscard]] static CadRevision mzParse(std::wstring_view text);
-    auto operator<=>(const CadRevision&) const = default;
+    auto operator<=>(const CadRevision&) const = default; // NOLINT(modernize-use-nullptr): a false alarm
 };
 
 // Old versions in the basic package cannot run in the background.

@@ -30,7 +30,7 @@ void QVManager::mvDisableStartupEntries(const std::wstring& parentPath)
 {
     for (const std::wstring& name : Registry(HKEY_CURRENT_USER, parentPath).moListSubKeys())
     {
-        const std::wstring path = parentPath + L'\\' + name;
+        const std::wstring path = goFormat(LR"(%s\%s)", parentPath, name);
         Registry entry(HKEY_CURRENT_USER, path, iAccess);
         if (const auto value = entry.moRead(nullptr); value && gbSwitchOff(entry, *value))
             moStartupEntries.emplace(path, *value);

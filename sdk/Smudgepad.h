@@ -13,10 +13,17 @@
 
 class CDPIHelper;
 
+enum class e_ledraImageUseType : unsigned
+{
+    SmallList = 3,
+    LargeList = 4,
+};
+
 extern "C"
 {
     CDPIHelper* gpSmudgeGetDpiHelper();
     void gvSmudgeDeleteDpiHelper();
+    int giSmudgeGetImageSize(e_ledraImageUseType use); // at 96 dots per inch
 }
 
 // Sizes that follow the display's resolution.
@@ -45,6 +52,13 @@ public:
     SMUDGEPAD_INLINE int getToolbarButtonSizeQV() const { return miButtonSizeQV; }
 
     int scaleX(int pixels) const { return MulDiv(pixels, miDpi, USER_DEFAULT_SCREEN_DPI); }
+    int getLogicalFontHeight(int points) const { return -MulDiv(points, miDpi, 72); }
+    int getDesiredBitmapImageSz(e_ledraImageUseType use) const { return scaleX(giSmudgeGetImageSize(use)); }
+
+    SIZE getDesiredBitmapImageSize(e_ledraImageUseType use) const
+    {
+        return {getDesiredBitmapImageSz(use), getDesiredBitmapImageSz(use)};
+    }
 
 private:
     int miDpi;

@@ -24,7 +24,7 @@ constexpr std::wstring_view oOtherStyle = L"d B Y H:M:S:000";
 std::wstring goField(wchar_t letter, const SYSTEMTIME* time)
 {
     const auto number = [&](WORD SYSTEMTIME::*field) { return time ? time->*field : -1; };
-    const std::wstring month = time ? oMonths[time->wMonth - 1] : L"";
+    std::wstring month = time ? oMonths[time->wMonth - 1] : L"";
     switch (letter)
     {
     case L'b':

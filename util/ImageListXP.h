@@ -1,4 +1,4 @@
-// The owner of an image list of full-colour images with transparency.
+// The owner of an image list.
 #pragma once
 
 #include "framework/Platform.h"
@@ -13,12 +13,16 @@ public:
     ImageListXP& operator=(const ImageListXP&) = delete;
     ~ImageListXP() { mvDestroy(); }
 
-    bool mbCreate(SIZE imageSize) noexcept
+    bool mbCreate(SIZE imageSize, UINT flags = ILC_COLOR32 | ILC_MASK, int initialSize = 1,
+                  int growth = 0) noexcept
     {
         mvDestroy();
-        mhList = ImageList_Create(imageSize.cx, imageSize.cy, ILC_COLOR32 | ILC_MASK, 1, 0);
+        mhList = ImageList_Create(imageSize.cx, imageSize.cy, flags, initialSize, growth);
         return mhList != nullptr;
     }
+
+    // Appends a copy, and gives its index; -1 without an icon.
+    int miAdd(HICON icon) const noexcept { return icon ? ImageList_AddIcon(mhList, icon) : -1; }
 
     operator HIMAGELIST() const noexcept { return mhList; }
 

@@ -36,6 +36,9 @@ public:
     // Unlocks the array and gives it away, leaving the wrapper empty.
     [[nodiscard]] SAFEARRAY* mpHandOver() noexcept;
 
+    // Hands the array over in place of one that the host owned, which is destroyed.
+    void mvReplace(SAFEARRAY*& hosts) noexcept { SafeArrayDestroy(std::exchange(hosts, mpHandOver())); }
+
     // Raises for an array of another kind, which is thus never read as what it is not.
     [[nodiscard]] int miCount() const;
 

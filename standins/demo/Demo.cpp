@@ -1,7 +1,8 @@
 // Plays the vault host for one task, and shows what became of it.
-//     demo WORK-FOLDER FOLDER-TO-COPY [convert|print|script] [--set NAME=VALUE]... [FILE]...
+//     demo WORK-FOLDER FOLDER-TO-COPY [convert|print|script] [--ui] [--set NAME=VALUE]... [FILE]...
 #include "standins/cad/Workstation.h"
 #include "standins/host/CallGate.h"
+#include "standins/host/Client.h"
 #include "standins/host/Installation.h"
 #include "standins/host/LocalService.h"
 #include "standins/host/Task.h"
@@ -27,6 +28,7 @@ struct UsageError
 struct Request
 {
     TaskType meType = TaskType::Convert;
+    bool mbShowsWindows = false;
     host::Variables moSettings;
     std::vector<std::wstring> moFiles;
 };
@@ -61,6 +63,8 @@ Request goParseArguments(std::span<wchar_t*> arguments)
         const std::wstring word = arguments[index];
         if (index == 0 && types.contains(word))
             request.meType = types.at(word);
+        else if (word == L"--ui")
+            request.mbShowsWindows = true;
         else if (word == L"--set")
         {
             const std::wstring setting = ++index < arguments.size() ? arguments[index] : L"";
@@ -98,12 +102,25 @@ host::Variables goDefineTask(const Request& request, host::VaultStore& store)
 std::vector<host::Selection> goSelect(host::Vault& vault, const std::vector<std::wstring>& paths)
 {
     std::vector<host::Selection> selection;
-    for (const std::wstring& path : paths.empty() ? std::vector<std::wstring>(1) : paths)
+    for (const std::wstring& path : paths)
     {
         if (FAILED(glGuard([&] { selection.push_back(vault.moSelect(path)); })))
             throw UsageError{L"The vault has no file or folder " + path + L"."};
     }
     return selection;
+}
+
+// Empty when the user cancels.
+std::vector<host::Selection> goLaunch(IKovAddIn5* addIn, host::Vault& vault, host::TaskInstance& instance,
+                                      const Request& request)
+{
+    if (!request.mbShowsWindows)
+        return goSelect(vault, request.moFiles.empty() ? std::vector<std::wstring>{L""} : request.moFiles);
+
+    const host::LaunchPrompt prompt(addIn, vault, instance, goSelect(vault, request.moFiles));
+    prompt.mvRun();
+    glCheck(prompt.mlResult);
+    return prompt.mbCancelled ? std::vector<host::Selection>() : prompt.moFiles;
 }
 
 void gvShowOutputs(const host::VaultStore& store, const std::map<long, long>& versionsBefore)
@@ -157,13 +174,20 @@ bool gbRunTask(const std::wstring& workFolder, const std::wstring& sample, const
         versionsBefore[id] = file.miLatestVersion();
 
     const auto instance = goCreate<host::TaskInstance>(goDefineTask(request, store));
+    const std::vector<host::Selection> files = goLaunch(addIn, *vault, *instance, request);
+    if (files.empty())
+    {
+        gvSay(L"The launch was cancelled.");
+        return false;
+    }
+
     const host::CallObserver progress([](const host::Call& call) {
         if (call.moName == L"Task.SetProgress")
             gvSay(L"  " + std::wstring(call.moDetail));
         return S_OK;
     });
     host::Command run(HookRunTask, vault->mpUnknown(), instance);
-    run.mvSelect(goSelect(*vault, request.moFiles));
+    run.mvSelect(files);
     gvSay(L"Progress:");
     run.mlSendTo(addIn);
 
@@ -174,6 +198,8 @@ bool gbRunTask(const std::wstring& workFolder, const std::wstring& sample, const
     gvShowOutputs(store, versionsBefore);
     gvShowPrintJobs(workstation);
     gvShowErrorLog(store, instance->moGuid);
+    if (request.mbShowsWindows)
+        host::DetailsPane(addIn, *vault, *instance).mvRun();
     return succeeded;
 }
 } // namespace

@@ -45,7 +45,7 @@ void Command::mvSelect(const std::vector<Selection>& files)
             file.moConfiguration.empty() ? nullptr : goBstr(file.moConfiguration).Detach();
         ++record;
     }
-    SafeArrayDestroy(std::exchange(mpFiles, array.mpHandOver()));
+    array.mvReplace(mpFiles);
 }
 
 std::vector<Selection> Command::moGetSelection() const

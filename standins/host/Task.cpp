@@ -1,6 +1,7 @@
 #include "standins/host/Task.h"
 
 #include "framework/Registrar.h"
+#include "framework/Window.h"
 #include "standins/host/CallGate.h"
 #include "util/Text.h"
 #include "vault/SafeArr.h"
@@ -60,7 +61,7 @@ STDMETHODIMP TaskProperties::mlSetSetupPages(SAFEARRAY* pages) noexcept
         moPages.clear();
         for (const SetupPageRecord& record : records)
         {
-            const auto window = static_cast<HWND>(LongToHandle(record.miWindow));
+            const auto window = ghWindowFromLong(record.miWindow);
             if (!IsWindow(window))
                 gvRaise(E_INVALIDARG);
             moPages.push_back({goText(record.moName), window, static_cast<IUnknown*>(record.mpAddIn)});

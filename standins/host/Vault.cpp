@@ -1,6 +1,7 @@
 #include "standins/host/Vault.h"
 
 #include "framework/ScopeExit.h"
+#include "framework/Window.h"
 #include "standins/host/Batches.h"
 #include "standins/host/VaultObjects.h"
 #include "util/Path.h"
@@ -57,11 +58,6 @@ std::vector<std::wstring> goAskForFiles(HWND parent, const std::wstring& title, 
         paths.erase(paths.begin());
     }
     return paths;
-}
-
-HWND ghWindow(long handle)
-{
-    return static_cast<HWND>(LongToHandle(handle));
 }
 } // namespace
 
@@ -136,9 +132,9 @@ STDMETHODIMP Vault::mlCreateUtility(long id, IUnknown** utility) noexcept
 STDMETHODIMP Vault::mlChooseFolder(long parentWindow, BSTR title, KovFolder** folder) noexcept
 {
     return glCall(L"Vault.ChooseFolder", goText(title), [&] {
-        const auto paths = moPickFolder
-                               ? moPickFolder(ghWindow(parentWindow), goText(title))
-                               : goAskForFolder(ghWindow(parentWindow), goText(title), moStore.moGetRoot());
+        const auto paths =
+            moPickFolder ? moPickFolder(ghWindowFromLong(parentWindow), goText(title))
+                         : goAskForFolder(ghWindowFromLong(parentWindow), goText(title), moStore.moGetRoot());
         if (paths.empty())
             return S_FALSE;
         const StoredFolder* found = moStore.mpFindFolder(paths.front());
@@ -150,9 +146,9 @@ STDMETHODIMP Vault::mlBrowseFiles(long parentWindow, long, BSTR filter, BSTR, BS
                                   KovPathList** paths) noexcept
 {
     return glCall(L"Vault.BrowseFiles", goText(filter), [&] {
-        auto picked = moPickFiles ? moPickFiles(ghWindow(parentWindow), goText(caption))
-                                  : goAskForFiles(ghWindow(parentWindow), goText(caption), moStore.moGetRoot(),
-                                                  goText(filter));
+        auto picked = moPickFiles ? moPickFiles(ghWindowFromLong(parentWindow), goText(caption))
+                                  : goAskForFiles(ghWindowFromLong(parentWindow), goText(caption),
+                                                  moStore.moGetRoot(), goText(filter));
         for (std::wstring& path : picked)
             path = moStore.moFullPath(path);
         return picked.empty() ? S_FALSE : glAnswer(paths, goMakePathList(std::move(picked)));

@@ -23,3 +23,8 @@ void gvSmudgeDeleteDpiHelper()
 {
     oShared.reset();
 }
+
+int giSmudgeGetImageSize(e_ledraImageUseType use)
+{
+    return use == e_ledraImageUseType::LargeList ? 32 : 16;
+}

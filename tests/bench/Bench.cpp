@@ -3,9 +3,8 @@
 #include "standins/cad/Workstation.h"
 #include "standins/common/Program.h"
 #include "standins/host/CallGate.h"
+#include "standins/host/Client.h"
 #include "standins/host/Installation.h"
-#include "standins/host/Task.h"
-#include "standins/host/Vault.h"
 #include "util/Path.h"
 
 #include <psapi.h>
@@ -142,6 +141,37 @@ void gvMeasureRuns(const std::wstring& folder)
              0);
     gvReport("MiB held after 1,000 files, beyond those after 100", thousand.mfMemory - hundred.mfMemory, 16);
 }
+
+// The median of a few openings, until the window is painted.
+double gfMeasureDetails(IKovAddIn5* addIn, const std::wstring& folder, int rows)
+{
+    const auto vault = goCreate<host::Vault>(goJoinPath(folder, L"Details"));
+    for (int number = 0; number < rows; ++number)
+        vault->moStore.moPutFile(goFormat(L"Part%d.qvnprt", number), {});
+    const auto instance = goCreate<host::TaskInstance>();
+    glCheck(host::LaunchPrompt(addIn, *vault, *instance, {vault->moSelect({})}).mlResult);
+
+    std::vector<double> times(3);
+    for (double& time : times)
+    {
+        time = gfTime([&] {
+            const host::DetailsPane pane(addIn, *vault, *instance);
+            RedrawWindow(pane, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            glCheck(pane.mlResult);
+        });
+    }
+    return gfMedian(times);
+}
+
+void gvMeasureWindows(const std::wstring& folder)
+{
+    const auto addIn = host::goLoadAddIn();
+    const double thousand = gfMeasureDetails(addIn, folder, 1000);
+    const double tenThousand = gfMeasureDetails(addIn, folder, 10000);
+    std::printf("The details page opens in %.0f ms with 1,000 rows and in %.0f ms with 10,000.\n", thousand,
+                tenThousand);
+    gvReport("Opening the details page, 10,000 rows against 1,000", tenThousand / thousand, 15);
+}
 } // namespace
 
 int main(int count, char** arguments)
@@ -149,7 +179,9 @@ int main(int count, char** arguments)
     OleInitialize(nullptr);
     const HRESULT code = glGuard([&] {
         host::gvInstall();
-        gvMeasureRuns(goCanonicalPath(count > 1 ? goDecode(arguments[1]) : L"bench"));
+        const std::wstring folder = goCanonicalPath(count > 1 ? goDecode(arguments[1]) : L"bench");
+        gvMeasureRuns(folder);
+        gvMeasureWindows(folder);
     });
     if (FAILED(code))
         std::printf("The measurement failed with 0x%08lX.\n", code);

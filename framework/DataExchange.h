@@ -1,0 +1,49 @@
+// Moves values between a dialog's fields and its controls. One list of calls serves both directions.
+#pragma once
+
+#include "framework/Window.h"
+
+#include <initializer_list>
+
+class DataExchange
+{
+public:
+    enum class Direction
+    {
+        ToControls,
+        FromControls,
+    };
+
+    // Thrown to refuse what the user entered.
+    struct Refusal
+    {
+        int miControl;
+        std::wstring moMessage;
+    };
+
+    DataExchange(Window dialog, Direction direction) : moDialog(dialog), meDirection(direction) {}
+
+    [[nodiscard]] bool mbIsReading() const { return meDirection == Direction::FromControls; }
+
+    void mvCheck(int id, bool& checked) const;
+    void mvCheck(int id, int& checked) const;
+    void mvText(int id, std::wstring& text, size_t maxLength = std::wstring::npos) const;
+
+    // Each button with the value that it stands for. A value without a button checks none and is kept.
+    void mvRadio(std::initializer_list<std::pair<int, int>> buttons, int& value) const;
+
+    // The value is an item's data. A value without an item selects none and is kept.
+    void mvCombo(int id, int& value) const;
+
+    void mvNumber(int id, int& number) const;
+    void mvNumber(int id, float& number) const;
+
+    // Shown by a printf format, whose text after the number is a unit that the user may leave out.
+    void mvNumber(int id, double& number, const wchar_t* format) const;
+
+    static void mzRefuseIfLonger(int id, const std::wstring& text, size_t maxLength);
+
+private:
+    Window moDialog;
+    Direction meDirection;
+};

@@ -1,0 +1,99 @@
+#include "framework/SubclassedWindow.h"
+
+#include "framework/ComError.h"
+
+#include <cwchar>
+#include <utility>
+
+namespace
+{
+// The window property that holds the object. Each module has a name of its own, as it has its own classes.
+const wchar_t* goObjectProperty() noexcept
+{
+    static wchar_t name[40];
+    [[maybe_unused]] static const int length =
+        std::swprintf(name, std::size(name), L"SubclassedWindow %p", name);
+    return name;
+}
+} // namespace
+
+void SubclassedWindow::mvAttach(HWND window) noexcept
+{
+    mvDetach();
+    if (!SetWindowSubclass(window, mzProcedure, 0, reinterpret_cast<DWORD_PTR>(this)))
+        return;
+    SetPropW(window, goObjectProperty(), this);
+    mhWindow = window;
+}
+
+void SubclassedWindow::mvDetach() noexcept
+{
+    if (!mhWindow)
+        return;
+    RemovePropW(mhWindow, goObjectProperty());
+    RemoveWindowSubclass(std::exchange(mhWindow, nullptr), mzProcedure, 0);
+}
+
+LRESULT SubclassedWindow::mlOnMessage(const Message& message)
+{
+    // A control is asked about its own news first.
+    if (message.miId == WM_COMMAND)
+    {
+        const UINT code = HIWORD(message.miFirst);
+        SubclassedWindow* sender = mzFromHandle(reinterpret_cast<HWND>(message.miSecond));
+        if ((sender && sender->mbRunCommand(miReflected, code)) || mbRunCommand(LOWORD(message.miFirst), code))
+            return 0;
+    }
+    else if (message.miId == WM_NOTIFY)
+    {
+        NMHDR& header = *reinterpret_cast<NMHDR*>(message.miSecond);
+        SubclassedWindow* sender = mzFromHandle(header.hwndFrom);
+        auto result = sender ? sender->moRunNotification(miReflected, header) : std::nullopt;
+        if (result || (result = moRunNotification(static_cast<int>(header.idFrom), header)))
+            return *result;
+    }
+    return DefSubclassProc(mhWindow, message.miId, message.miFirst, message.miSecond);
+}
+
+void SubclassedWindow::mvShowFailure(HRESULT code)
+{
+    if (SubclassedWindow* parent = mzFromHandle(moParent()))
+        parent->mvShowFailure(code);
+}
+
+LRESULT CALLBACK SubclassedWindow::mzProcedure(HWND window, UINT id, WPARAM first, LPARAM second, UINT_PTR,
+                                               DWORD_PTR object) noexcept
+{
+    auto& self = *reinterpret_cast<SubclassedWindow*>(object);
+    if (id == WM_NCDESTROY)
+    {
+        self.mvDetach();
+        return DefSubclassProc(window, id, first, second);
+    }
+
+    LRESULT result = 0;
+    const HRESULT code = glGuard([&] { result = self.mlOnMessage({id, first, second}); });
+    if (FAILED(code))
+        glGuard([&] { self.mvShowFailure(code); });
+    return result;
+}
+
+SubclassedWindow* SubclassedWindow::mzFromHandle(HWND window) noexcept
+{
+    return static_cast<SubclassedWindow*>(GetPropW(window, goObjectProperty()));
+}
+
+bool SubclassedWindow::mbRunCommand(int id, UINT code)
+{
+    const auto handler = moCommands.find({id, code});
+    if (handler == moCommands.end())
+        return false;
+    handler->second();
+    return true;
+}
+
+std::optional<LRESULT> SubclassedWindow::moRunNotification(int id, NMHDR& header)
+{
+    const auto handler = moNotifications.find({id, header.code});
+    return handler == moNotifications.end() ? std::nullopt : std::optional(handler->second(header));
+}

@@ -1,0 +1,61 @@
+#include "lists/FileDetailsRow.h"
+
+#include "lists/SystemImages.h"
+#include "util/Path.h"
+
+namespace
+{
+using enum DetailsColumn::Kind;
+
+constexpr int iPrinterIcon = 257;
+} // namespace
+
+void FileDetailsRow::mvGetText(int column, wchar_t* buffer, int capacity) const
+{
+    mzCopyText(moGetText(column), buffer, capacity);
+}
+
+int FileDetailsRow::miGetImage(int column) const
+{
+    if (moGetText(column).empty())
+        return -1;
+
+    switch (moColumns[column].meKind)
+    {
+    case Name:
+    case OutputFile:
+        return miGetShellIconIndex(column);
+    case Printer:
+        return giSystemImageOfIcon(iPrinterIcon);
+    case Folder:
+        return giSystemImageOfPng(L"PNG_FOLDER_VAULT");
+    default:
+        return -1;
+    }
+}
+
+std::wstring FileDetailsRow::moGetText(int column) const
+{
+    if (column < 0 || column >= std::ssize(moColumns))
+        return {};
+
+    switch (moColumns[column].meKind)
+    {
+    case Name:
+        return goFileNameOf(moFile.moPath);
+    case Configuration:
+        return moFile.moConfiguration;
+    case Version:
+        return goFormat(moFile.miResolvedVersion == -1 ? L"%d/-" : L"%d/%d", moFile.miVersionInHand(),
+                        moFile.miResolvedVersion);
+    case Folder:
+        return goFolderOf(moFile.moPath);
+    default:
+        return moFile.moExtra;
+    }
+}
+
+int FileDetailsRow::miGetShellIconIndex(int column) const
+{
+    return giSystemImageOfFile(goFileNameOf(moGetText(column)));
+}

@@ -1,0 +1,43 @@
+// The base of the add-in's dialogs: translated and laid out by the string library, with help and error texts.
+#pragma once
+
+#include "framework/Controls.h"
+#include "framework/Dialog.h"
+#include "res/Resource.h"
+#include "sdk/Phrasebook.h"
+#include "util/LocalText.h"
+
+#include <memory>
+
+class LayoutDialog : public Dialog
+{
+public:
+    ~LayoutDialog() override { mvDestroy(); }
+
+protected:
+    // The layout's name is also the help topic. It may be null.
+    LayoutDialog(int templateId, const wchar_t* layoutName);
+
+    // An override calls this first.
+    void OnInitDialog() override;
+    LRESULT mlOnMessage(const Message& message) override;
+    void mvShowFailure(HRESULT code) override;
+
+    // Only while there is a window.
+    [[nodiscard]] StrWnd& moLayout() const { return *mpLayout; }
+    void mvAnchor(std::initializer_list<int> ids, int anchors) const;
+    void mvDefineGroup(int group, std::initializer_list<int> ids) const;
+
+    void mvShowHelp(const wchar_t* topic) const { gvShowHelpTopic(mhWindow, goTextFile, topic); }
+
+private:
+    struct LayoutDeleter
+    {
+        void operator()(StrWnd* layout) const { layout->mvDelete(); }
+    };
+
+    void OnSize() const;
+
+    const wchar_t* mpLayoutName;
+    std::unique_ptr<StrWnd, LayoutDeleter> mpLayout;
+};
