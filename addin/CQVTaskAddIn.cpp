@@ -1,6 +1,10 @@
 #include "addin/CQVTaskAddIn.h"
 
 #include "lists/CFileDetailsPageDlg.h"
+#include "setup/CFileCardPageDlg.h"
+#include "setup/CMenuCommandDlg.h"
+#include "setup/COutputFileDetailsPageDlg.h"
+#include "setup/CScriptPageDlg.h"
 #include "util/Text.h"
 #include "vault/TaskValues.h"
 
@@ -86,9 +90,10 @@ HRESULT CQVTaskAddIn::miGetTaskType(IUnknown* object, bool instance, TaskType* t
 void CQVTaskAddIn::mvDeletePages() noexcept
 {
     mpScriptPage.reset();
+    mpOutputPage.reset(); // refers to the conversion page
     mpConversionPage.reset();
+    mpConversionPrompt.reset();
     mpFileCardPage.reset();
-    mpOutputPage.reset();
     mpPrinterPage.reset();
     mpPaperSizePage.reset();
     mpMarginsPage.reset();

@@ -7,6 +7,7 @@
 #include "res/QVTaskAddIn.h"
 #include "sdk/Kov.h"
 #include "util/Constants.h"
+#include "util/LocalText.h"
 #include "vault/KovManager.h"
 
 #include <memory>
@@ -46,8 +47,15 @@ private:
 
     void mvDeletePages() noexcept;
 
+    // The set-up
+    using PageList = std::vector<std::pair<TextId, HWND>>;
+    void mvBuildConvertPages(HWND parent, KovVaultEx* vault, KovTaskProperties* task, PageList& pages);
+    void mvBuildScriptPage(HWND parent, KovTaskProperties* task, PageList& pages);
+    HRESULT mlSetMenuCommand(KovTaskProperties* task, TaskType type) const;
+
     // The launch
     void mvAskForFiles(IKovVault5* vault, IKovTaskInstance* instance, KovCmd& cmd, SAFEARRAY** files);
+    void mvPromptForConversion(IKovVault5* vault, IKovTaskInstance* instance, KovCmd& cmd, SAFEARRAY* files);
     KovManager::Sources moRecordSelection(IKovVault5* vault, IKovTaskInstance* instance, SAFEARRAY* files);
     void mvHandPageToHost(KovCmd& cmd, HWND page, const std::wstring& title);
 
@@ -73,14 +81,15 @@ private:
     QVManager moCad;
     MacroContext moMacros;
 
-    std::shared_ptr<CScriptPageDlg> mpScriptPage;
-    std::shared_ptr<CConversionSettingsPageDlg> mpConversionPage;
-    std::shared_ptr<CFileCardPageDlg> mpFileCardPage;
-    std::shared_ptr<COutputFileDetailsPageDlg> mpOutputPage;
+    std::unique_ptr<CScriptPageDlg> mpScriptPage;
+    std::unique_ptr<CConversionSettingsPageDlg> mpConversionPage;
+    std::unique_ptr<CConversionSettingsPageDlg> mpConversionPrompt;
+    std::unique_ptr<CFileCardPageDlg> mpFileCardPage;
+    std::unique_ptr<COutputFileDetailsPageDlg> mpOutputPage;
     std::unique_ptr<CFileDetailsPageDlg> mpDetailsPage;
     std::shared_ptr<CPrinterDlg> mpPrinterPage;
     std::shared_ptr<CPaperSizeDlg> mpPaperSizePage;
     std::shared_ptr<CMarginsDlg> mpMarginsPage;
     std::shared_ptr<CFilesDlg> mpFilesPage;
-    std::shared_ptr<CMenuCommandDlg> mpMenuCommandPage;
+    std::unique_ptr<CMenuCommandDlg> mpMenuCommandPage;
 };

@@ -3,6 +3,9 @@
 
 #include "lists/CFileDetailsPageDlg.h"
 #include "lists/CSelectionDlg.h"
+#include "setup/CConversionSettingsPageDlg.h"
+#include "util/FileExtensions.h"
+#include "util/Path.h"
 
 namespace
 {
@@ -14,6 +17,18 @@ TextId goDetailsTitle(TaskType type, bool finished)
         return {114, L"Printed Files"};
     return {115, L"Selected Files"};
 }
+
+LaunchFileKinds goKindsOf(const KovManager::Sources& sources)
+{
+    LaunchFileKinds kinds;
+    for (const auto& source : sources)
+    {
+        kinds.miBits |= gbHasExtension(source->moPath, Extension::Assembly) ? LaunchFileKinds::Assembly
+                        : gbHasExtension(source->moPath, Extension::Part)   ? LaunchFileKinds::Part
+                                                                            : LaunchFileKinds::Other;
+    }
+    return kinds;
+}
 } // namespace
 
 HRESULT CQVTaskAddIn::mlPrepareLaunch(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** files)
@@ -22,7 +37,9 @@ HRESULT CQVTaskAddIn::mlPrepareLaunch(IKovVault5* vault, KovCmd& cmd, SAFEARRAY*
     glCheck(miGetTaskType(instance, true, &meTaskType));
     mvAskForFiles(vault, instance, cmd, files);
 
-    if (meTaskType == TaskType::Convert || !cmd.mbCancel)
+    if (meTaskType == TaskType::Convert)
+        mvPromptForConversion(vault, instance, cmd, *files);
+    else if (!cmd.mbCancel)
         moRecordSelection(vault, instance, *files);
     return S_OK;
 }
@@ -32,7 +49,10 @@ HRESULT CQVTaskAddIn::mlConfirmLaunch(IKovVault5*, KovCmd& cmd)
     if (goText(cmd.moComment) != L"OK")
         return S_OK;
 
-    return goTryQuery<IKovTaskInstance>(cmd.mpObject) ? S_OK : E_POINTER;
+    const auto instance = goRequire<IKovTaskInstance>(cmd.mpObject);
+    return meTaskType == TaskType::Convert && mpConversionPrompt
+               ? mpConversionPrompt->mlSaveTaskValues(instance)
+               : S_OK;
 }
 
 HRESULT CQVTaskAddIn::mlShowDetails(IKovVault5* vault, KovCmd& cmd)
@@ -63,6 +83,21 @@ void CQVTaskAddIn::mvAskForFiles(IKovVault5* vault, IKovTaskInstance* instance, 
     if (chosen)
         glCheck(dialog.mlStoreSelection(files));
     cmd.mbCancel = giVariantBool(!chosen);
+}
+
+void CQVTaskAddIn::mvPromptForConversion(IKovVault5* vault, IKovTaskInstance* instance, KovCmd& cmd,
+                                         SAFEARRAY* files)
+{
+    // A page needs a parent even to find that it has nothing to ask.
+    const HWND parent = ghWindowFromLong(cmd.miParentWindow);
+    mpConversionPrompt.reset();
+    mpConversionPrompt =
+        std::make_unique<CConversionSettingsPageDlg>(goTryQuery<KovVaultEx>(vault), instance, PageMode::Launch);
+    mpConversionPrompt->mvCreate(parent ? parent : HWND_MESSAGE);
+
+    mpConversionPrompt->mlLoadTaskValues(instance, goKindsOf(moRecordSelection(vault, instance, files)));
+    if (mpConversionPrompt->mbHasUserSettings())
+        mvHandPageToHost(cmd, *mpConversionPrompt, goLocalText(CConversionSettingsPageDlg::moTitle));
 }
 
 // So that the details page has something to show before the run.

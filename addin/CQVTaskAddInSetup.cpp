@@ -1,11 +1,122 @@
+// The hooks that serve an administrator: showing a task's pages, and storing them.
 #include "addin/CQVTaskAddIn.h"
 
-HRESULT CQVTaskAddIn::mlSetupPages(IKovVault5*, KovCmd&)
+#include "setup/CFileCardPageDlg.h"
+#include "setup/CMenuCommandDlg.h"
+#include "setup/COutputFileDetailsPageDlg.h"
+#include "setup/CScriptPageDlg.h"
+
+namespace
 {
-    return E_NOTIMPL;
+constexpr long iTaskFlags = 0x17;
+constexpr long iMenuCommandFlags = 0x4001;
+
+constexpr TextId oMenuCommandName{129, L"Menu Command"};
+
+// A page whose load fails is shown all the same; its store then answers that failure.
+template <class Page, class... Arguments>
+void gvOpenPage(std::unique_ptr<Page>& page, HWND parent, IUnknown* task, Arguments&&... arguments)
+{
+    page = std::make_unique<Page>(std::forward<Arguments>(arguments)...);
+    page->mvCreate(parent);
+    page->mlLoadTaskValues(task);
 }
 
-HRESULT CQVTaskAddIn::mlSetupConfirm(IKovVault5*, KovCmd&)
+// Stops at the first failure.
+HRESULT glSavePages(std::initializer_list<TaskPage*> pages, IUnknown* task)
 {
-    return E_NOTIMPL;
+    for (TaskPage* page : pages)
+    {
+        if (const HRESULT result = page ? page->mlSaveTaskValues(task) : S_OK; FAILED(result))
+            return result;
+    }
+    return S_OK;
+}
+
+// The host keeps its dialog open, at that page.
+void gvRefuse(KovCmd& cmd, const std::wstring& pageName)
+{
+    SysFreeString(std::exchange(cmd.moComment, goBstr(pageName).Detach()));
+    cmd.mbCancel = VARIANT_TRUE;
+}
+} // namespace
+
+HRESULT CQVTaskAddIn::mlSetupPages(IKovVault5* vault, KovCmd& cmd)
+{
+    const auto task = goRequire<KovTaskProperties>(cmd.mpObject);
+    const HWND parent = ghWindowFromLong(cmd.miParentWindow);
+    if (!IsWindow(parent))
+        return E_INVALIDARG;
+
+    glCheck(task->mlSetFlags(iTaskFlags));
+    glCheck(miGetTaskType(task, false, &meTaskType));
+    mvDeletePages();
+
+    gvOpenPage(mpMenuCommandPage, parent, task, meTaskType);
+    PageList pages = {{oMenuCommandName, *mpMenuCommandPage}};
+    if (meTaskType == TaskType::Convert)
+        mvBuildConvertPages(parent, goTryQuery<KovVaultEx>(vault), task, pages);
+    else if (meTaskType != TaskType::Print)
+        mvBuildScriptPage(parent, task, pages);
+
+    SafeArr<SetupPageRecord> records(pages.size());
+    std::ranges::transform(pages, records.begin(), [this](const auto& page) {
+        return SetupPageRecord{goBstr(goLocalText(page.first)).Detach(), HandleToLong(page.second),
+                               ComPtr<IDispatch>(this).mpDetach()};
+    });
+    return task->mlSetSetupPages(records.mpHandOver());
+}
+
+HRESULT CQVTaskAddIn::mlSetupConfirm(IKovVault5*, KovCmd& cmd)
+{
+    if (goText(cmd.moComment) != L"OK")
+        return S_OK;
+
+    const auto task = goRequire<KovTaskProperties>(cmd.mpObject);
+    if (mpMenuCommandPage && glCheck(mpMenuCommandPage->mlSaveTaskValues(task)) == S_FALSE)
+    {
+        gvRefuse(cmd, goLocalText(oMenuCommandName));
+        return S_OK;
+    }
+
+    HRESULT stored = S_OK;
+    if (meTaskType == TaskType::Convert)
+        stored = glSavePages({mpConversionPage.get(), mpFileCardPage.get(), mpOutputPage.get()}, task);
+    else if (meTaskType == TaskType::Script)
+        stored = glSavePages({mpScriptPage.get()}, task);
+
+    const HRESULT written = mlSetMenuCommand(task, meTaskType);
+    return FAILED(stored) ? stored : written;
+}
+
+void CQVTaskAddIn::mvBuildConvertPages(HWND parent, KovVaultEx* vault, KovTaskProperties* task, PageList& pages)
+{
+    gvOpenPage(mpConversionPage, parent, task, vault, task, PageMode::SetUp);
+    gvOpenPage(mpFileCardPage, parent, task, vault);
+    gvOpenPage(mpOutputPage, parent, task, vault, task, *mpConversionPage);
+    pages.insert(pages.end(), {{CConversionSettingsPageDlg::moTitle, *mpConversionPage},
+                               {{20, L"File Card"}, *mpFileCardPage},
+                               {{21, L"Output File Details"}, *mpOutputPage}});
+}
+
+void CQVTaskAddIn::mvBuildScriptPage(HWND parent, KovTaskProperties* task, PageList& pages)
+{
+    mpScriptPage = std::make_unique<CScriptPageDlg>(CScriptPageDlg::Form::Page, TaskType::Script);
+    mpScriptPage->mlLoadTaskValues(task);
+    mpScriptPage->mvCreate(parent);
+    pages.emplace_back(TextId{2, L"Script"}, *mpScriptPage);
+}
+
+// An empty array removes the task's command.
+HRESULT CQVTaskAddIn::mlSetMenuCommand(KovTaskProperties* task, TaskType type) const
+{
+    SafeArr<MenuCommandRecord> commands(mpMenuCommandPage && mpMenuCommandPage->mbIsDisplayed() ? 1 : 0);
+    for (MenuCommandRecord& command : commands)
+    {
+        command.miCommandID = static_cast<long>(type);
+        command.moMenuText = goBstr(mpMenuCommandPage->moGetMenuText()).Detach();
+        command.miFlags = iMenuCommandFlags;
+        command.moStatusText = goBstr(mpMenuCommandPage->moGetStatusText()).Detach();
+    }
+    return task->mlSetMenuCommands(commands.mpHandOver());
 }

@@ -1,5 +1,7 @@
 #include "framework/Controls.h"
 
+#include <richedit.h>
+
 namespace
 {
 // The controls take a text through a pointer that is not const, and only read it.
@@ -68,6 +70,18 @@ std::optional<int> ComboBox::moSelectedData() const
 {
     const int index = miSelection();
     return index < 0 ? std::nullopt : std::optional(miDataAt(index));
+}
+
+void RichEdit::mvUsePlainText() const
+{
+    mlSend(EM_SETTEXTMODE, TM_PLAINTEXT);
+    mlSend(EM_SETEVENTMASK, 0, ENM_CHANGE);
+}
+
+void RichEdit::mvInsert(const wchar_t* text) const
+{
+    mlSend(EM_REPLACESEL, TRUE, text);
+    SetFocus(mhWindow);
 }
 
 void ListView::mvAddColumn(const std::wstring& title, int width) const

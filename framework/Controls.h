@@ -28,6 +28,18 @@ public:
     void mvSelect(int index) const { mlSend(CB_SETCURSEL, index); }
 };
 
+class RichEdit : public Window
+{
+public:
+    RichEdit(Window window) : Window(window) {}
+
+    // Makes it hold plain text and report its changes, as an ordinary edit does. It must still be empty.
+    void mvUsePlainText() const;
+
+    // In place of the selection, as a change that can be undone.
+    void mvInsert(const wchar_t* text) const;
+};
+
 class ListView : public Window
 {
 public:

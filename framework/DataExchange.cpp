@@ -65,7 +65,7 @@ void DataExchange::mvText(int id, std::wstring& text, size_t maxLength) const
     text = std::move(entered);
 }
 
-void DataExchange::mvRadio(std::initializer_list<std::pair<int, int>> buttons, int& value) const
+void DataExchange::mvRadio(const std::vector<std::pair<int, int>>& buttons, int& value) const
 {
     for (const auto& [id, meaning] : buttons)
     {

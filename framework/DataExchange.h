@@ -3,7 +3,7 @@
 
 #include "framework/Window.h"
 
-#include <initializer_list>
+#include <vector>
 
 class DataExchange
 {
@@ -30,7 +30,7 @@ public:
     void mvText(int id, std::wstring& text, size_t maxLength = std::wstring::npos) const;
 
     // Each button with the value that it stands for. A value without a button checks none and is kept.
-    void mvRadio(std::initializer_list<std::pair<int, int>> buttons, int& value) const;
+    void mvRadio(const std::vector<std::pair<int, int>>& buttons, int& value) const;
 
     // The value is an item's data. A value without an item selects none and is kept.
     void mvCombo(int id, int& value) const;

@@ -7,6 +7,8 @@
 #include "framework/DataExchange.h"
 #include "framework/SubclassedWindow.h"
 
+#include <initializer_list>
+
 class Dialog : public SubclassedWindow
 {
 public:
@@ -35,6 +37,7 @@ protected:
     void mvEnd(INT_PTR result) const;
 
     [[nodiscard]] bool mbIsChecked(int id) const { return IsDlgButtonChecked(mhWindow, id) == BST_CHECKED; }
+    [[nodiscard]] int miBitIfChecked(int id, int bit) const { return mbIsChecked(id) ? bit : 0; }
     void mvSetChecked(int id, bool checked = true) const { CheckDlgButton(mhWindow, id, checked); }
     void mvEnableItems(std::initializer_list<int> ids, bool enable) const;
     void mvShowItems(std::initializer_list<int> ids, bool show) const;

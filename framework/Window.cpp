@@ -58,16 +58,25 @@ void Window::mvGrowBy(int dx, int dy) const
     mvResize(giWidth(bounds) + dx, giHeight(bounds) + dy);
 }
 
+void Window::mvPlaceBefore(HWND sibling) const
+{
+    SetWindowPos(mhWindow, GetWindow(sibling, GW_HWNDPREV), 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 int Window::miChooseFromMenu(std::span<const std::wstring> items) const
 {
     const UniqueMenu menu(CreatePopupMenu());
     for (size_t index = 0; index < items.size(); ++index)
         AppendMenuW(menu.get(), MF_STRING, index + 1, items[index].c_str());
+    return miChooseFromMenu(menu.get());
+}
 
+int Window::miChooseFromMenu(HMENU menu) const
+{
     RECT place{};
     GetWindowRect(mhWindow, &place);
-    return TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_NONOTIFY, place.left, place.top, 0, moParent(),
-                          nullptr) -
+    return TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, place.left, place.top, 0, moParent(), nullptr) -
            1;
 }
 

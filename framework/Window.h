@@ -59,8 +59,12 @@ public:
     void mvResize(int width, int height) const;
     void mvGrowBy(int dx, int dy) const;
 
+    // Puts the window directly before a sibling: in the tab order, and on the screen.
+    void mvPlaceBefore(HWND sibling) const;
+
     // Opens a menu at the window's top left corner. Gives the index of the chosen item, or -1.
     [[nodiscard]] int miChooseFromMenu(std::span<const std::wstring> items) const;
+    [[nodiscard]] int miChooseFromMenu(HMENU menu) const; // whose ids are the indexes plus one
 
     // Without a caption, a message box is titled like the dialog that it belongs to.
     int miMessageBox(const std::wstring& text, UINT style = MB_OK | MB_ICONEXCLAMATION,

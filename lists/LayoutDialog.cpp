@@ -12,6 +12,7 @@ LayoutDialog::LayoutDialog(int templateId, const wchar_t* layoutName)
 
 void LayoutDialog::OnInitDialog()
 {
+    moSmallestSize = {giWidth(moGetBounds()), giHeight(moGetBounds())};
     mpLayout.reset(gpCreateStrWnd());
     gvPushDefaultFile(goTextFile);
     const ScopeExit popDefaultFile([] { gvPopDefaultFile(); });
@@ -26,6 +27,8 @@ LRESULT LayoutDialog::mlOnMessage(const Message& message)
 
     if (message.miId == WM_SIZE)
         OnSize();
+    else if (message.miId == WM_GETMINMAXINFO && (miStyle() & WS_THICKFRAME))
+        reinterpret_cast<MINMAXINFO*>(message.miSecond)->ptMinTrackSize = moSmallestSize;
     else if (message.miId == WM_DESTROY)
         mpLayout->mvDeInitialize();
     return result;

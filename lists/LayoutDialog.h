@@ -9,6 +9,12 @@
 
 #include <memory>
 
+// The maker's libraries delete their own objects.
+struct MakerDeleter
+{
+    void operator()(auto* object) const { object->mvDelete(); }
+};
+
 class LayoutDialog : public Dialog
 {
 public:
@@ -31,13 +37,9 @@ protected:
     void mvShowHelp(const wchar_t* topic) const { gvShowHelpTopic(mhWindow, goTextFile, topic); }
 
 private:
-    struct LayoutDeleter
-    {
-        void operator()(StrWnd* layout) const { layout->mvDelete(); }
-    };
-
     void OnSize() const;
 
     const wchar_t* mpLayoutName;
-    std::unique_ptr<StrWnd, LayoutDeleter> mpLayout;
+    std::unique_ptr<StrWnd, MakerDeleter> mpLayout;
+    POINT moSmallestSize{}; // a sizable dialog is never smaller than its template
 };

@@ -11,6 +11,7 @@
 #define SMUDGEPAD_INLINE
 #endif
 
+class Blob;
 class CDPIHelper;
 
 enum class e_ledraImageUseType : unsigned
@@ -19,8 +20,42 @@ enum class e_ledraImageUseType : unsigned
     LargeList = 4,
 };
 
+class BlobCallback
+{
+public:
+    virtual void mvOnPatternChanged(Blob& edit) noexcept = 0;
+
+protected:
+    ~BlobCallback() = default;
+};
+
+// A rich edit for a path, with a menu that inserts patterns at the caret.
+class Blob
+{
+public:
+    virtual void mvDDX_Control(HWND dialog, int id) = 0;
+    virtual void mvRegisterCallback(BlobCallback* callback) = 0;
+
+    // Backslashes separate the levels of the menu path. A pattern without a path is not in the menu.
+    virtual void mvAddPattern(const wchar_t* pattern, bool variable, const wchar_t* displayText,
+                              const wchar_t* secondText, const wchar_t* menuPath) = 0;
+
+    // True when a pattern was inserted.
+    virtual bool mbShowMenu(int buttonId) = 0;
+
+    // Valid until the next call.
+    virtual const wchar_t* moGetText() = 0;
+    virtual void mvSetText(const wchar_t* text) = 0;
+
+    virtual void mvDelete() = 0;
+
+protected:
+    ~Blob() = default;
+};
+
 extern "C"
 {
+    Blob* gpCreateBlob();
     CDPIHelper* gpSmudgeGetDpiHelper();
     void gvSmudgeDeleteDpiHelper();
     int giSmudgeGetImageSize(e_ledraImageUseType use); // at 96 dots per inch

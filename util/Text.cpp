@@ -67,6 +67,20 @@ int giReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view t
     return count;
 }
 
+std::wstring goTrimRight(std::wstring_view text)
+{
+    while (!text.empty() && iswspace(text.back()))
+        text.remove_suffix(1);
+    return std::wstring(text);
+}
+
+std::wstring goTrim(std::wstring_view text)
+{
+    while (!text.empty() && iswspace(text.front()))
+        text.remove_prefix(1);
+    return goTrimRight(text);
+}
+
 std::vector<std::wstring> goSplit(std::wstring_view text, wchar_t separator)
 {
     std::vector<std::wstring> items;

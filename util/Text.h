@@ -41,6 +41,11 @@ template <class... Arguments>
 // Case is ignored as the file system ignores it, the same in every locale.
 [[nodiscard]] bool gbEqualNoCase(std::wstring_view left, std::wstring_view right) noexcept;
 
+[[nodiscard]] inline bool gbStartsWithNoCase(std::wstring_view text, std::wstring_view start) noexcept
+{
+    return gbEqualNoCase(text.substr(0, start.size()), start);
+}
+
 struct LessNoCase
 {
     using is_transparent = void;
@@ -49,6 +54,10 @@ struct LessNoCase
 
 // Gives the number of replacements. What was put in is not searched again.
 int giReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to);
+
+// Without the white space at its end, or at both ends.
+[[nodiscard]] std::wstring goTrimRight(std::wstring_view text);
+[[nodiscard]] std::wstring goTrim(std::wstring_view text);
 
 // Empty items are left out.
 [[nodiscard]] std::vector<std::wstring> goSplit(std::wstring_view text, wchar_t separator);

@@ -12,6 +12,14 @@ std::wstring_view goTakeField(std::wstring_view& line)
 }
 } // namespace
 
+std::wstring goJoinFileCardData(const std::vector<FileCardLine>& lines)
+{
+    std::wstring data;
+    for (const FileCardLine& line : lines)
+        data += goFormat(L"%s;%d;%s\n", line.moDestination, static_cast<int>(line.meKind), line.moText);
+    return data;
+}
+
 std::vector<FileCardLine> goSplitFileCardData(std::wstring_view data)
 {
     std::vector<FileCardLine> lines;

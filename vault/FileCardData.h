@@ -37,5 +37,7 @@ struct FileCardEntry
     std::wstring moText;
 };
 
+[[nodiscard]] std::wstring goJoinFileCardData(const std::vector<FileCardLine>& lines);
+
 // Takes any text: empty lines are skipped, and a missing field is empty or 0.
 [[nodiscard]] std::vector<FileCardLine> goSplitFileCardData(std::wstring_view data);

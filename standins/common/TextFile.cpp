@@ -16,12 +16,6 @@ Handle goOpen(const std::wstring& path, DWORD access, DWORD disposition)
     gvCheckWin32(file != nullptr);
     return file;
 }
-
-std::wstring goTrim(std::wstring_view text)
-{
-    text = text.substr(0, text.find_last_not_of(L" \r") + 1);
-    return std::wstring(text.substr(std::min(text.find_first_not_of(L' '), text.size())));
-}
 } // namespace
 
 std::string goReadFile(const std::wstring& path)

@@ -110,6 +110,17 @@ std::vector<host::Selection> goSelect(host::Vault& vault, const std::vector<std:
     return selection;
 }
 
+// Lets the administrator change the task. Cancelling keeps it as it was defined.
+host::Variables goSetUp(IKovAddIn5* addIn, host::Vault& vault, const host::Variables& variables)
+{
+    const auto task = goCreate<host::TaskProperties>();
+    task->moVariables = variables;
+    const host::PropertiesDialog dialog(addIn, vault, *task);
+    dialog.mvRun();
+    glCheck(dialog.mlResult);
+    return dialog.mbAccepted ? task->moVariables : variables;
+}
+
 // Empty when the user cancels.
 std::vector<host::Selection> goLaunch(IKovAddIn5* addIn, host::Vault& vault, host::TaskInstance& instance,
                                       const Request& request)
@@ -174,6 +185,8 @@ bool gbRunTask(const std::wstring& workFolder, const std::wstring& sample, const
         versionsBefore[id] = file.miLatestVersion();
 
     const auto instance = goCreate<host::TaskInstance>(goDefineTask(request, store));
+    if (request.mbShowsWindows)
+        instance->moVariables = goSetUp(addIn, *vault, instance->moVariables);
     const std::vector<host::Selection> files = goLaunch(addIn, *vault, *instance, request);
     if (files.empty())
     {

@@ -1,0 +1,34 @@
+// The DWG and DXF options, with a map file and a section for sheet metal that can be collapsed.
+#pragma once
+
+#include "lists/IconLibrary.h"
+#include "lists/IconStatic.h"
+#include "setup/CConvOpDlg.h"
+#include "setup/PathEdit.h"
+
+class CConvOpDWG_DXFDlg final : public CConvOpDlg
+{
+public:
+    CConvOpDWG_DXFDlg(IUnknown* task, Window owner);
+
+    void OnOK() override;
+    bool mbOnShortcut(wchar_t key) override;
+
+private:
+    void OnInitDialog() override;
+    void mvBindOptions() override;
+    void mvAfterLoad() override;
+    void mvBeforeStore() override;
+
+    void mvUseBoldFont();
+    void mvCreateHeaders();
+    void mvShowGroup(bool expanded, bool first);
+    [[nodiscard]] bool mbHasEntity() const;
+    [[nodiscard]] int miPackSheetMetalOptions();
+
+    PathEdit moMapFile{{IDC_DXF_MAP, IDC_DXF_MAP_MENU, IDC_DXF_MAP_EXAMPLE}};
+    UniqueFont mhBoldFont;
+    IconsManager moIcons;
+    IconStatic moCollapsedHeader;
+    IconStatic moExpandedHeader;
+};

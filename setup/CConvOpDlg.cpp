@@ -1,0 +1,158 @@
+#include "setup/CConvOpDlg.h"
+
+#include "vault/ErrorText.h"
+
+CConvOpDlg::CConvOpDlg(int templateId, const wchar_t* layoutName, IUnknown* task, Window owner)
+    : LayoutDialog(templateId, layoutName), mpTask(task), moOwner(owner)
+{
+}
+
+void CConvOpDlg::mvLoadOptions(bool reset)
+{
+    if (moOptions.empty())
+        mvBindOptions();
+
+    // A reset is also the way to replace a stored value that cannot be read.
+    mlLoadResult = glGuard([&] {
+        if (!reset)
+            return mvReadOptions();
+        for (auto& [name, option] : moOptions)
+            option.moValue = option.moReset.value_or(option.moValue);
+    });
+    if (FAILED(mlLoadResult))
+        mvShowFailure(mlLoadResult);
+
+    if (mhWindow)
+    {
+        mvAfterLoad();
+        mvWriteControls();
+        mvApplyRules();
+        mvUpdateControls();
+    }
+}
+
+void CConvOpDlg::OnOK()
+{
+    mbRefused = SUCCEEDED(mlLoadResult) && !mbAcceptOptions();
+    mlStoreResult = mbRefused ? S_OK : glGuard([&] {
+        glCheck(mlLoadResult);
+        for (const auto& [name, option] : moOptions)
+            gvSetTaskValue(mpTask, name.c_str(), option.moValue);
+    });
+    if (FAILED(mlStoreResult))
+        mvShowFailure(mlStoreResult);
+}
+
+CConvOpDlg::OptionBinding& CConvOpDlg::moMakeBinding(const wchar_t* name, const Variant& initial,
+                                                     OptionBinding::Exchange exchange)
+{
+    return moOptions[name] = {initial, initial, std::move(exchange)};
+}
+
+// A switch is exchanged as 0 or 1, and stays a switch.
+CConvOpDlg::OptionBinding& CConvOpDlg::moBindInteger(const wchar_t* name, const Variant& initial,
+                                                     std::function<void(const DataExchange&, int&)> exchange)
+{
+    return moMakeBinding(name, initial,
+                         [exchange = std::move(exchange)](const DataExchange& controls, Variant& value) {
+                             int number = value.vt == VT_BOOL ? value.mbAsBool() : value.miAsInt();
+                             exchange(controls, number);
+                             value = Variant(number).moAs(value.vt);
+                         });
+}
+
+CConvOpDlg::OptionBinding& CConvOpDlg::moBindCheck(const wchar_t* name, int id, const Variant& initial)
+{
+    return moBindInteger(name, initial, [id](auto& controls, int& value) { controls.mvCheck(id, value); });
+}
+
+CConvOpDlg::OptionBinding& CConvOpDlg::moBindCombo(const wchar_t* name, int id, int initial,
+                                                   const Choices& choices)
+{
+    for (const auto& [text, value] : choices)
+        ComboBox(moItem(id)).miAdd(text, value);
+    return moBindInteger(name, initial, [id](auto& controls, int& value) { controls.mvCombo(id, value); });
+}
+
+CConvOpDlg::OptionBinding& CConvOpDlg::moBindUnit(const wchar_t* name)
+{
+    return moBindCombo(name, IDC_UNIT, 0,
+                       {{goLocalText(28, L"Millimeters"), 0},
+                        {goLocalText(29, L"Centimeters"), 1},
+                        {goLocalText(30, L"Meters"), 2},
+                        {goLocalText(31, L"Inches"), 3},
+                        {goLocalText(32, L"Feets"), 4}});
+}
+
+void CConvOpDlg::mvBindRadios(const wchar_t* name, std::vector<std::pair<int, int>> buttons,
+                              const Variant& initial)
+{
+    moBindInteger(name, initial, [buttons = std::move(buttons)](auto& controls, int& value) {
+        controls.mvRadio(buttons, value);
+    });
+}
+
+void CConvOpDlg::OnInitDialog()
+{
+    LayoutDialog::OnInitDialog();
+    mvLoadOptions(false);
+}
+
+LRESULT CConvOpDlg::mlOnMessage(const Message& message)
+{
+    if (message.miId == WM_COMMAND && HIWORD(message.miFirst) == BN_CLICKED)
+        mvApplyRules();
+    return LayoutDialog::mlOnMessage(message);
+}
+
+void CConvOpDlg::mvExchangeData(const DataExchange& exchange)
+{
+    for (auto& [name, option] : moOptions)
+    {
+        if (option.moExchange)
+            option.moExchange(exchange, option.moValue);
+    }
+}
+
+void CConvOpDlg::mvShowFailure(HRESULT code)
+{
+    moOwner.miMessageBox(goText(gvGetErrorText(code)));
+}
+
+void CConvOpDlg::mvReadOptions()
+{
+    for (auto& [name, option] : moOptions)
+    {
+        if (const auto stored = goFindTaskValue(mpTask, name.c_str()))
+            option.moValue =
+                option.moValue.vt == VT_BOOL ? Variant(stored->mbAsBool()) : stored->moAs(option.moValue.vt);
+    }
+}
+
+bool CConvOpDlg::mbAcceptOptions()
+{
+    if (!mbReadControls())
+        return false;
+
+    try
+    {
+        mvBeforeStore();
+        return true;
+    }
+    catch (const DataExchange::Refusal& refusal)
+    {
+        moOwner.miMessageBox(refusal.moMessage);
+        if (mhWindow)
+            mvFocus(refusal.miControl);
+        return false;
+    }
+}
+
+void CConvOpDlg::mvApplyRules() const
+{
+    for (const auto& [button, ids] : moRules)
+    {
+        for (const int id : ids)
+            moItem(id).mvEnable(mbIsChecked(button));
+    }
+}

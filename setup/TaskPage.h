@@ -1,0 +1,53 @@
+// What all pages that edit a task's variables have in common.
+#pragma once
+
+#include "lists/LayoutDialog.h"
+#include "vault/TaskValues.h"
+
+enum class PageMode
+{
+    SetUp = 0,
+    Launch = 1, // shows only what the administrator has left to the user
+};
+
+// What the host and a page say to each other.
+constexpr UINT WM_TASK_MAY_ACCEPT = WM_USER + 101; // answered with 1 to keep the host's window open
+constexpr UINT WM_TASK_GET_FORMAT_INDEX = WM_USER + 102;
+constexpr UINT WM_TASK_PAGE_CHANGED = WM_USER + 103;
+
+constexpr TextId goAdministrationCaption{188, L"Qorvane Ledra Administration"};
+
+class TaskPage : public LayoutDialog
+{
+public:
+    HRESULT mlLoadTaskValues(IUnknown* task) noexcept
+    {
+        return mlLoadResult = glGuard([&] { mvLoad(task); });
+    }
+
+    // S_FALSE when the page has refused its input. A page that could not be loaded answers that failure,
+    // and does not write its defaults over the task's settings.
+    [[nodiscard]] HRESULT mlSaveTaskValues(IUnknown* task) noexcept
+    {
+        return glGuard([&] {
+            glCheck(mlLoadResult);
+            if (!mbReadControls())
+                return S_FALSE;
+            mvSave(task);
+            return S_OK;
+        });
+    }
+
+protected:
+    using LayoutDialog::LayoutDialog;
+
+    // Both raise what fails.
+    virtual void mvLoad(IUnknown* task) = 0;
+    virtual void mvSave(IUnknown* task) = 0;
+
+    // For a page whose settings live in its controls: they end with its window.
+    void mvRequireWindow() const { glCheck(mhWindow ? S_OK : E_UNEXPECTED); }
+
+private:
+    HRESULT mlLoadResult = E_UNEXPECTED;
+};

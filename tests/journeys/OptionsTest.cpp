@@ -1,0 +1,199 @@
+#include "tests/journeys/SetupFixture.h"
+
+class OptionsTest : public SetupTest
+{
+protected:
+    // Works in the option dialog of a format and presses OK, or the given button. The page is cancelled.
+    void mvInOptions(int format, const std::function<void(Window)>& work, int button = IDOK)
+    {
+        moVariables[L"FileFormat"] = format;
+        moUser.mvOnNextDialog([&](Window frame) {
+            work(mzPanelOf(frame));
+            User::mzClick(frame.moItem(button));
+            if (frame.mbIsShown())
+            {
+                ADD_FAILURE() << "The dialog stayed open.";
+                frame.mlSend(WM_CLOSE);
+            }
+        });
+        User::mzClick(moOpen().moShowPage(moConversion).moItem(IDC_FORMAT_OPTIONS));
+    }
+
+    void mvExpectRefusal(Window options, const std::wstring& start)
+    {
+        const Texts before = mzDescribe(moVariables);
+        User::mzClick(options.moParent().moItem(IDOK));
+        EXPECT_TRUE(options.moParent().mbIsShown());
+        EXPECT_THAT(moUser.moTakeMessages(), ElementsAre(testing::StartsWith(start)));
+        EXPECT_EQ(mzDescribe(moVariables), before);
+    }
+
+    static std::wstring mzStep(Window options, int spin, int edit, int change)
+    {
+        NMUPDOWN step{{options.moItem(spin), static_cast<UINT_PTR>(spin), UDN_DELTAPOS}, 0, change};
+        options.mlSend(WM_NOTIFY, spin, &step);
+        return options.moItem(edit).moGetText();
+    }
+
+    static void mzClickIcon(Window header)
+    {
+        RECT bounds{};
+        GetWindowRect(header, &bounds);
+        SetCursorPos(bounds.left + 3, bounds.bottom - 3);
+        EXPECT_TRUE(header.mbIsShown());
+        header.mlSend(WM_LBUTTONDOWN);
+    }
+};
+
+TEST_F(OptionsTest, EveryControlReachesItsOptionAndShowsItAgain)
+{
+    struct Case
+    {
+        int miFormat;
+        std::vector<int> moClicks;
+        std::map<int, const wchar_t*> moChoices;
+        const wchar_t* mpStored;
+    };
+    const Case cases[] = {
+        {3, {353, 245}, {{354, L"8.0"}, {351, L"Feets"}}, L"AcisGeometry=2 AcisVersion=9 AcisOutputAsUnit=4"},
+        {18, {395}, {{354, L"AP242"}}, L"StepGeometry=1 StepVersion=242"},
+        {17, {245}, {{354, L"8.0"}}, L"ParasolidVersion=1 ParasolidFlattenHierarchy=true"},
+        {6, {}, {{377, L"Gray scale"}, {378, L"Packbits"}}, L"TifImageType=2 TifCompressionScheme=1"},
+        {22, {245}, {{351, L"Inches"}}, L"VrmlOutputAsUnit=3 VrmlSaveAssemblyAsOneFile=true"},
+        {5,
+         {245, 325, 327, 328, 329},
+         {},
+         L"PdfInColor=false PdfEmbedFonts=false PdfHighQuality=true PdfPrintHeaderFooter=true "
+         L"PdfUsePrinterLineWeights=false"},
+        {13,
+         {362, 365, 366, 367, 329, 368},
+         {{360, L"Manifold Solid (type 186)"}, {361, L"Parametric Splines (Entity type 112)"}, {363, L"ALIAS"}},
+         L"IgesRepresentation=3 IgesExportWireframe=true IgesCurveRepresentation=1 IgesSystem=10 "
+         L"IgesExportFreeCurves=false IgesExportSketchEntities=true IgesHighCurveAccuracy=false "
+         L"IgesComponentsIntoOneFile=false IgesFlattenAssemblyHierarchy=false"},
+        {10,
+         {245, 330, 331, 332, 329, 334, 333},
+         {},
+         L"VdrwOkayToMeasure=true VdrwAllowExportOfSTL=true VdrwSaveShadedData=false VdrwSaveBOM=false "
+         L"VdrwSaveMotionStudies=false VdrwSaveMotionStudiesToAllConfs=true VdrwRecalcMotionStudies=false"},
+        {19,
+         {370, 374, 245, 375, 376},
+         {{351, L"Meters"}},
+         L"StlOutputAs=false StlOutputAsUnit=2 StlQuality=2 StlDontTranslatePositive=true "
+         L"StlComponentsIntoOneFile=true StlCheckForInterferences=true"},
+        {8,
+         {495, 509, 510, 514},
+         {{354, L"R2018"}, {504, L"TrueType"}, {506, L"Qorvane Custom Styles"}},
+         L"EnableMapFile=1 Dxf_Enable_Endpoint_Merging=true Dxf_High_Quality=true Dxf_Splines_Export=1 "
+         L"Dxf_Version=8 Dxf_Font=1 Dxf_Line_Style=1"},
+    };
+    for (const Case& entry : cases)
+    {
+        mvInOptions(entry.miFormat, [&](Window options) {
+            for (const int id : entry.moClicks)
+                User::mzClick(options.moItem(id));
+            for (const auto& [id, item] : entry.moChoices)
+                User::mzChoose(options.moItem(id), item);
+        });
+        mvInOptions(entry.miFormat, [](Window) {});
+        mvExpectStored(entry.mpStored);
+    }
+
+    moOpen().mvPressOk();
+    for (const Case& entry : cases)
+        mvExpectStored(entry.mpStored);
+}
+
+TEST_F(OptionsTest, ResetIsStoredOnlyByOk)
+{
+    const auto reset = [](Window options) { User::mzClick(options.moParent().moItem(IDC_RESET_ALL)); };
+    moVariables.insert(
+        {{L"VrmlOutputAsUnit", L"4"}, {L"StlQuality", 3}, {L"StlCustomAngle", 7}, {L"MapFilePath", L"x"}});
+    mvInOptions(22, reset, IDCANCEL);
+    mvExpectStored(LR"(VrmlOutputAsUnit="4")");
+
+    for (const int format : {22, 19, 9})
+        mvInOptions(format, reset);
+    mvExpectStored(
+        LR"(VrmlOutputAsUnit=2 VrmlSaveAssemblyAsOneFile=true StlQuality=1 StlCustomAngle=7.0 MapFilePath="")");
+}
+
+TEST_F(OptionsTest, StaysOpenAfterAFailedLoadOrWrite)
+{
+    moVariables.insert({{L"AcisOutputAsUnit", L"x"}, {L"AcisVersion", 19}});
+    mvInOptions(
+        3,
+        [&](Window options) {
+            EXPECT_EQ(options.moParent().moGetText(), L"Advanced Scripting Options (ACIS)");
+            EXPECT_THAT(moUser.moTakeMessages(), SizeIs(1));
+            mvExpectRefusal(options, L"");
+        },
+        IDCANCEL);
+
+    moVariables[L"AcisOutputAsUnit"] = L"2";
+    mvInOptions(3, [&](Window options) {
+        const auto failing = goFailCalls(L"Task.SetValue");
+        mvExpectRefusal(options, moFailure);
+    });
+    mvExpectStored(L"AcisOutputAsUnit=2 AcisVersion=19");
+}
+
+TEST_F(OptionsTest, StlTolerancesStepAndAreChecked)
+{
+    mvInOptions(19, [&](Window options) {
+        EXPECT_FALSE(options.moItem(IDC_STL_ANGLE).mbIsEnabled());
+        User::mzClick(options.moItem(IDC_STL_CUSTOM));
+        for (const auto& [from, change, to] : {std::tuple{L"5", -1, L"5.08333333 deg"},
+                                               {L"5.01 deg", 1, L"4.91666667 deg"},
+                                               {L"30", -1, L"30.00000000 deg"}})
+        {
+            User::mzType(options.moItem(IDC_STL_ANGLE), from);
+            EXPECT_EQ(mzStep(options, IDC_STL_ANGLE_SPIN, IDC_STL_ANGLE, change), to);
+        }
+        EXPECT_EQ(mzStep(options, IDC_STL_DEVIATION_SPIN, IDC_STL_DEVIATION, -1), L"100.0 %");
+        EXPECT_EQ(mzStep(options, IDC_STL_DEVIATION_SPIN, IDC_STL_DEVIATION, 2), L"99.8 %");
+
+        for (const auto& [text, message] : {std::pair{L"0.4999", L"Please enter angle"},
+                                            {L"30.1", L"Please enter angle"},
+                                            {L"wide", L"Please enter a number."}})
+        {
+            User::mzType(options.moItem(IDC_STL_ANGLE), text);
+            mvExpectRefusal(options, message);
+        }
+        User::mzType(options.moItem(IDC_STL_ANGLE), L"0.49999943 deg");
+    });
+    mvExpectStored(L"StlCustomAngle=0.5 StlCustomDeviation=99.8");
+}
+
+TEST_F(OptionsTest, DwgHasAMapFileAndASheetMetalSection)
+{
+    moVariables.insert({{L"Dxf_Version", -1}, {L"Dxf_End_Point_Merging", 0.25}});
+    mvInOptions(9, [&](Window options) {
+        const Window frame = options.moParent();
+        User::mzClick(options.moItem(IDC_DXF_USE_MAP));
+        options.moItem(IDC_DXF_MAP).mvSetText(std::wstring(256, L'x'));
+        mvExpectRefusal(options, L"Please enter no more than 255 characters.");
+
+        User::mzType(options.moItem(IDC_DXF_MAP), L"");
+        moUser.moMenuChoice = L"Vault Root Folder Path";
+        frame.mlSend(WM_SYSCOMMAND, SC_KEYMENU, L'v');
+        EXPECT_EQ(options.moItem(IDC_DXF_MAP_EXAMPLE).moGetText(), LR"(Example: C:\Scratch\Vault)");
+
+        const int collapsed = giHeight(frame.moGetBounds());
+        mzClickIcon(options.moItem(IDC_DXF_COLLAPSED));
+        EXPECT_GT(giHeight(frame.moGetBounds()), collapsed);
+        EXPECT_LT(options.moGetBounds().bottom, frame.moItem(IDOK).moGetBounds().top);
+
+        const auto others = {IDC_DXF_BEND_LINES, IDC_DXF_SKETCHES, IDC_DXF_BOUNDING_BOX};
+        mzClickAll(options, {IDC_DXF_GEOMETRY, IDC_DXF_SEPARATE_FILES});
+        mzClickAll(options, others);
+        mvExpectRefusal(options, L"Please select at least one entity");
+        mzClickAll(options, others);
+
+        mzClickIcon(options.moItem(IDC_DXF_EXPANDED));
+        EXPECT_EQ(giHeight(frame.moGetBounds()), collapsed);
+    });
+    mvExpectStored(
+        LR"(MapFilePath="<VaultPath>" Dxf_Version=3 Dxf_End_Point_Merging="0.25" SheetMetalOptions=2076 )"
+        L"SheetMetalGeometry=0 SheetMetalHiddenEdges=1 SheetMetalExportAs=1");
+}

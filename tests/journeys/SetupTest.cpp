@@ -1,0 +1,350 @@
+#include "tests/journeys/SetupFixture.h"
+
+TEST_F(SetupTest, ANewConvertTaskStoresEveryDefault)
+{
+    auto dialog = moOpen();
+    Texts names;
+    for (const auto& page : dialog.moGetPages())
+        names.push_back(page.moName);
+    EXPECT_THAT(names, ElementsAre(L"Menu Command", moConversion, L"File Card", moOutput));
+    EXPECT_EQ(mpTask->miFlags, 0x17);
+    dialog.mvPressOk();
+
+    EXPECT_THAT(
+        mzDescribe(moVariables),
+        testing::UnorderedElementsAreArray(goSplit(
+            LR"(__type=1 __menucmd_display=true FileFormat=0 SourceRefs=6 OutputConfs=3 FileConfs=5 OutputSheets=3 )"
+            LR"(FileSheets=5 Asm3DPDFThemePath="theme.xml" AsmThemeAndViewsChecks=13 AsmPrimaryViews=0 )"
+            LR"(Part3DPDFThemePath="theme.xml" PartThemeAndViewsChecks=13 PartPrimaryViews=0 FileCardData="" )"
+            LR"(ErrorLogPath="\Logs\Task" OutputPath="<Path>\<Filename>_<Extension>_<Configuration>" OutputPath2="" )"
+            LR"(RefToSource=false ReplaceOutput=true PromptOutput=true UsedVariables="" )"
+            LR"(AcisGeometry=0 AcisVersion=18 AcisOutputAsUnit=0 StepGeometry=0 StepVersion=203 )"
+            LR"(ParasolidVersion=17 ParasolidFlattenHierarchy=false TifImageType=1 TifCompressionScheme=0 )"
+            LR"(VrmlOutputAsUnit=0 VrmlSaveAssemblyAsOneFile=false PdfInColor=true PdfEmbedFonts=true )"
+            LR"(PdfHighQuality=false PdfPrintHeaderFooter=false PdfUsePrinterLineWeights=true )"
+            LR"(IgesExportSolidSurface=true IgesRepresentation=0 IgesExportWireframe=false IgesCurveRepresentation=0 )"
+            LR"(IgesSystem=0 IgesExportFreeCurves=true IgesExportSketchEntities=false IgesHighCurveAccuracy=true )"
+            LR"(IgesComponentsIntoOneFile=true IgesFlattenAssemblyHierarchy=true )"
+            LR"(StlOutputAs=true StlOutputAsUnit=0 StlQuality=1 StlCustomDeviation=100.0 StlCustomAngle=5.0 )"
+            LR"(StlDontTranslatePositive=false StlComponentsIntoOneFile=false StlCheckForInterferences=false )"
+            LR"(VdrwOkayToMeasure=false VdrwAllowExportOfSTL=false VdrwSaveShadedData=true VdrwSaveBOM=true )"
+            LR"(VdrwSaveMotionStudies=true VdrwSaveMotionStudiesToAllConfs=false VdrwRecalcMotionStudies=true )"
+            LR"(SheetMetalGeometry=1 SheetMetalHiddenEdges=1 SheetMetalBendLines=1 SheetMetalSketches=1 )"
+            LR"(SheetMetalMergeCoplanar=0 SheetMetalLibraryFeatures=1 SheetMetalFormingTools=1 )"
+            LR"(SheetMetalBoundingBox=1 SheetMetalExportAs=0 SheetMetalOptions=2175 EnableMapFile=0 MapFilePath="" )"
+            LR"(Dxf_Version=3 Dxf_Font=0 Dxf_Line_Style=0 Dxf_Enable_Endpoint_Merging=false Dxf_High_Quality=false )"
+            LR"(Dxf_End_Point_Merging="" Dxf_Splines_Export=0)",
+            L' ')));
+    EXPECT_THAT(mpTask->moMenuCommands,
+                ElementsAre(host::TaskProperties::MenuCommand{
+                    1, L"Convert Files", 0x4001, L"Converts Qorvane files from one format to another"}));
+}
+
+TEST_F(SetupTest, ChangedSettingsAreStoredAndSurviveAnotherVisit)
+{
+    for (const wchar_t* name : {L"Project", L"Number", L"Num"})
+        moStore.miDefineVariable(name);
+
+    mvEdit(moConversion, [&](Window page) {
+        User::mzChoose(page.moItem(IDC_FORMAT), L"3D PDF - MBD (*.pdf)");
+        User::mzType(mzPanelOf(page).moItem(IDC_ASM_THEME), LR"(C:\theme.xml.d\ )");
+        mzClickAll(mzPanelOf(page), {IDC_ASM_THEME_ALLOW, IDC_ASM_PRIMARY_VIEWS, 448, 449, 450, 452, 450});
+        User::mzChooseTab(page.moItem(IDC_3D_TABS), 1);
+        User::mzType(mzPanelOf(page).moItem(IDC_PART_THEME), LR"(c:\scratch\VAULT\Themes)");
+        EXPECT_EQ(mzPanelOf(page).moItem(IDC_PART_THEME_EXAMPLE).moGetText(),
+                  LR"(Example: C:\Scratch\Vault\Themes)");
+        mzClickAll(mzPanelOf(page),
+                   {IDC_PART_PRIMARY_VIEWS, 473, IDC_PART_PRIMARY_VIEWS, IDC_PART_VIEWS_ALLOW});
+
+        User::mzChoose(page.moItem(IDC_FORMAT), L"DWG Format (*.dwg)");
+        mzClickAll(mzPanelOf(page), {IDC_CONFS_NAMED, IDC_CONFS_ALLOW});
+        User::mzType(mzPanelOf(page).moItem(IDC_CONF_NAME), L"Long*");
+        User::mzChooseTab(page.moItem(IDC_ITEM_TABS), 1);
+        mzClickAll(mzPanelOf(page), {IDC_SHEETS_ALL_IN_ONE, IDC_PAPER_SPACE, IDC_SHEET_FILES_ALLOW});
+        mzClickAll(page, {IDC_AS_BUILT, IDC_REFERENCES_ALLOW});
+    });
+    mvEdit(moOutput, [&](Window page) {
+        User::mzType(page.moItem(IDC_PATH), L"%Number%<Filename>%project%");
+        User::mzType(page.moItem(IDC_PATH2), L"%Project%%Number%");
+        mzClickAll(page, {IDC_PATH_ALLOW, IDC_REFER_TO_SOURCE, IDC_NEW_VERSION});
+        mpVault->moPickFolder = [](HWND, const std::wstring&) { return Texts{L""}; };
+        User::mzClick(page.moItem(IDC_BROWSE_LOG_FOLDER));
+    });
+    mvExpectStored(
+        LR"(FileFormat=9 SourceRefs=1 OutputConfs=8 NamedConf="Long*" OutputSheets=3 FileSheets=10 )"
+        LR"(Asm3DPDFThemePath="C:\theme.xml.d\theme.xml" AsmThemeAndViewsChecks=14 AsmPrimaryViews=276 )"
+        LR"(Part3DPDFThemePath="<VaultPath>\Themes\theme.xml" PartThemeAndViewsChecks=5 PartPrimaryViews=0 )"
+        LR"(UsedVariables="Project,Number" PromptOutput=false RefToSource=true ReplaceOutput=false )"
+        LR"(ErrorLogPath="C:\Scratch\Vault")");
+
+    const Texts before = mzDescribe(moVariables);
+    moOpen().mvPressOk();
+    EXPECT_EQ(mzDescribe(moVariables), before);
+}
+
+TEST_F(SetupTest, TheMenuCommandNeedsATextOnlyWhileItIsDisplayed)
+{
+    auto dialog = moOpen();
+    const Window page = dialog.moShowPage(L"Menu Command");
+    for (const std::wstring& text : {std::wstring(L"  "), std::wstring(256, L'x')})
+    {
+        page.moItem(IDC_MENU_TEXT).mvSetText(text);
+        dialog.moShowPage(moOutput);
+        dialog.mvPressOk();
+        EXPECT_TRUE(page.mbIsShown());
+    }
+    EXPECT_THAT(moUser.moTakeMessages(),
+                ElementsAre(L"Please enter menu command.", L"Please enter no more than 255 characters."));
+    EXPECT_THAT(moVariables, SizeIs(1));
+
+    User::mzType(page.moItem(IDC_MENU_TEXT), L"Mine");
+    dialog.mvPressOk();
+    mvEdit(L"Menu Command", [](Window again) {
+        EXPECT_EQ(again.moItem(IDC_MENU_TEXT).moGetText(), L"Mine");
+        User::mzType(again.moItem(IDC_MENU_TEXT), L"");
+        User::mzClick(again.moItem(IDC_MENU_DISPLAY));
+        EXPECT_FALSE(again.moItem(IDC_STATUS_TEXT).mbIsEnabled());
+    });
+    mvExpectStored(L"__menucmd_display=false");
+    EXPECT_THAT(mpTask->moMenuCommands, IsEmpty());
+}
+
+TEST_F(SetupTest, APageThatCouldNotBeLoadedOverwritesNothing)
+{
+    moStore.miDefineVariable(L"Title");
+    moVariables.insert({{L"OutputSheets", 4},
+                        {L"FileCardData", L"Title;1;\n"},
+                        {L"PromptOutput", false},
+                        {L"OutputPath", L"x"}});
+    moOpen().mvPressOk();
+    const Texts before = mzDescribe(moVariables);
+
+    // Every call of the host that is made while the dialog opens fails once.
+    for (int failing = 0, calls = 1; failing < calls; ++failing)
+    {
+        calls = 0;
+        std::optional<host::CallObserver> observer(
+            [&](const host::Call&) { return calls++ == failing ? E_FAIL : S_OK; });
+        auto dialog = moOpen();
+        observer.reset();
+        if (dialog.mbIsOpen())
+            dialog.mvPressOk();
+        EXPECT_EQ(mzDescribe(moVariables), before) << "call " << failing;
+        EXPECT_THAT(mpTask->moMenuCommands, SizeIs(1));
+    }
+}
+
+TEST_F(SetupTest, AFailedStoreIsReportedAfterTheMenuCommandIsWritten)
+{
+    for (const auto& [call, variable, messages] : {std::tuple{L"Task.GetValue", L"OutputConfs", 0},
+                                                   {L"Task.SetValue", L"RefToSource", 0},
+                                                   {L"Task.GetValue", L"StlQuality", 1},
+                                                   {L"Task.SetValue", L"StepVersion", 1}})
+    {
+        mpTask->moMenuCommands.clear();
+        const auto failing = goFailCalls(call, E_FAIL, variable);
+        auto dialog = moOpen();
+        dialog.mvPressOk();
+        EXPECT_EQ(dialog.mlResult, E_FAIL);
+        EXPECT_THAT(mpTask->moMenuCommands, SizeIs(1));
+        EXPECT_EQ(moUser.moTakeMessages(), Texts(messages, moFailure));
+        EXPECT_FALSE(moVariables.contains(L"ReplaceOutput"));
+    }
+}
+
+TEST_F(SetupTest, PathsHaveAnInsertMenuAndAnExampleThatFollowsTheFormat)
+{
+    for (const wchar_t* name : {L"Author", L"approved by", L"Assignee", L"Budget", L"Author2"})
+        moStore.miDefineVariable(name);
+    auto dialog = moOpen();
+    const Window page = dialog.moShowPage(moOutput);
+    EXPECT_EQ(page.moItem(IDC_PATH_EXAMPLE).moGetText(),
+              LR"(Example: C:\Scratch\Vault\Part_qvnprt_Default.pdf)");
+    EXPECT_EQ(page.moItem(IDC_PATH2_EXAMPLE).moGetText(), L"Example: ");
+
+    for (const wchar_t* choice : {L"Source File Revision", LR"(Variables\Budget)", L""})
+    {
+        moUser.moMenuChoice = choice;
+        User::mzClick(page.moItem(IDC_PATH2_MENU));
+    }
+    ASSERT_THAT(moUser.moLastMenu, SizeIs(15));
+    EXPECT_THAT(Texts(moUser.moLastMenu.begin() + 9, moUser.moLastMenu.end()),
+                ElementsAre(L"Todays Date", LR"(Variables\Aut - Ass\Author)",
+                            LR"(Variables\Aut - Ass\approved by)", LR"(Variables\Aut - Ass\Assignee)",
+                            LR"(Variables\Aut - Ass\Author2)", LR"(Variables\Budget)"));
+
+    User::mzChoose(dialog.moShowPage(moConversion).moItem(IDC_FORMAT), L"Vistrel (*.vprt; *.vasm; *.vdrw)");
+    EXPECT_EQ(dialog.moShowPage(moOutput).moItem(IDC_PATH2_EXAMPLE).moGetText(), L"Example: A1%Budget%.vprt");
+}
+
+TEST_F(SetupTest, AsksBeforeLeavingA3DPdfWithoutViews)
+{
+    moVariables[L"FileFormat"] = L"3d pdf - mbd (*.PDF)";
+    auto dialog = moOpen();
+    const Window page = dialog.moShowPage(moConversion);
+    User::mzClick(mzPanelOf(page).moItem(IDC_ASM_PRIMARY_VIEWS));
+
+    moUser.miAnswer = IDNO;
+    User::mzChooseTab(page.moItem(IDC_3D_TABS), 1);
+    dialog.mvPressOk();
+    EXPECT_TRUE(mzPanelOf(page).moItem(IDC_ASM_THEME));
+
+    moUser.miAnswer = IDYES;
+    dialog.mvPressOk();
+    EXPECT_THAT(moUser.moTakeMessages(),
+                Texts(3, L"Are you sure you don't want to specify view(s) to publish at this time?"));
+    mvExpectStored(L"FileFormat=1");
+}
+
+TEST_F(SetupTest, TheFileCardListIsEditedRowByRow)
+{
+    const long title = moStore.miDefineVariable(L"Title");
+    const long named = moStore.miDefineVariable(L"Free Text");
+    const long number = moStore.miDefineVariable(L"Number");
+    moStore.miDefineVariable(L"_qv_ldr_mode_");
+    mpTask->moCardVariables[title] = L"kept";
+    moVariables[L"FileCardData"] =
+        L"Title;8;A;B\ntitle;1;\nNumber;100;Gone\nNumber;100;Free Text\nTitle;7;junk\nTitle;1;\n";
+
+    mvEdit(L"File Card", [&](Window page) {
+        const Window list = page.moItem(IDC_CARD_ROWS);
+        EXPECT_THAT(User::mzItemsOf(page.moItem(IDC_DESTINATION)),
+                    ElementsAre(L"Free Text", L"Number", L"Title"));
+        EXPECT_THAT(User::mzRowsOf(list),
+                    ElementsAre(L"A;B|Title", L"Free Text|Number", L"Conversion Date and Time|Title",
+                                L"Source File Name|Title"));
+
+        User::mzClickCell(list, 0);
+        User::mzChoose(page.moItem(IDC_SOURCE), L"Free Text");
+        User::mzClickCell(list, 1);
+        EXPECT_FALSE(page.moItem(IDC_FREE_TEXT).mbIsEnabled());
+        User::mzChoose(page.moItem(IDC_DESTINATION), L"Title");
+        User::mzClickCell(list, 3);
+        User::mzClick(page.moItem(IDC_REMOVE_VARIABLE));
+        EXPECT_FALSE(page.moItem(IDC_SOURCE).mbIsEnabled());
+
+        User::mzClick(page.moItem(IDC_ADD_VARIABLE));
+        User::mzType(page.moItem(IDC_FREE_TEXT), L"new");
+        User::mzClick(page.moItem(IDC_ADD_VARIABLE));
+        User::mzType(page.moItem(IDC_FREE_TEXT), L"dropped");
+        User::mzChoose(page.moItem(IDC_SOURCE), L"Number");
+    });
+    EXPECT_EQ(moVariables[L"FileCardData"].moAsText(),
+              L"Title;8;A;B\nTitle;100;Free Text\nTitle;7;\nFree Text;8;new\nFree Text;100;Number\n");
+    EXPECT_THAT(mpTask->moCardVariables,
+                ElementsAre(testing::Key(title), testing::Key(named), testing::Key(number)));
+    EXPECT_EQ(mpTask->moCardVariables[title].moAsText(), L"kept");
+}
+
+TEST_F(SetupTest, ThePromptShowsOnlyWhatIsLeftToTheUser)
+{
+    struct Case
+    {
+        host::Variables moOpen; // in a task where all else is fixed
+        Texts moFiles;
+        const wchar_t* mpShown; // null: there is no prompt
+    };
+    const Variant open3D = 13;
+    const Case cases[] = {
+        {{}, {L"a.qvnprt"}, nullptr},
+        {{{L"FileSheets", 5}}, {L"a.qvnprt"}, nullptr},
+        {{{L"FileFormat", 0}}, {L"a.qvnprt"}, L"format"},
+        {{{L"PromptOutput", true}, {L"SourceRefs", 5}}, {L"a.qvnprt"}, L"path references"},
+        {{{L"PromptOutput", true}, {L"FileSheets", 5}, {L"FileConfs", 5}}, {L"a.qvnprt"}, L"path Sheets"},
+        {{{L"OutputConfs", 3}}, {L"a.qvnprt"}, L"Configurations"},
+        {{{L"OutputSheets", 3}, {L"FileConfs", 5}, {L"FileFormat", 10}},
+         {L"a.qvnprt"},
+         L"Configurations Sheets"},
+        {{{L"FileFormat", 1}, {L"AsmThemeAndViewsChecks", open3D}, {L"OutputConfs", 3}},
+         {L"a.qvnprt"},
+         nullptr},
+        {{{L"FileFormat", 1}, {L"AsmThemeAndViewsChecks", open3D}, {L"PartThemeAndViewsChecks", open3D}},
+         {L"a.qvnprt"},
+         L"Part"},
+        {{{L"FileFormat", 1}, {L"AsmThemeAndViewsChecks", open3D}, {L"PartThemeAndViewsChecks", open3D}},
+         {L"a.qvnprt", L"b.QVNASM"},
+         L"Assembly Part"},
+        {{{L"FileFormat", 1}, {L"AsmThemeAndViewsChecks", open3D}, {L"PartThemeAndViewsChecks", open3D}},
+         {L"c.qvndrw"},
+         nullptr},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(&entry - cases);
+        mpInstance->moVariables = entry.moOpen;
+        mpInstance->moVariables.insert({{L"__type", 1},
+                                        {L"FileFormat", 5},
+                                        {L"PromptOutput", false},
+                                        {L"SourceRefs", 2},
+                                        {L"OutputConfs", 2},
+                                        {L"FileConfs", 4},
+                                        {L"OutputSheets", 2},
+                                        {L"FileSheets", 4}});
+        std::vector<host::Selection> files;
+        for (const std::wstring& name : entry.moFiles)
+        {
+            moStore.moPutFile(name, "");
+            files.push_back(mpVault->moSelect(name));
+        }
+
+        const host::LaunchPrompt prompt(mpAddIn, *mpVault, *mpInstance, files);
+        ASSERT_EQ(prompt.mbIsOpen(), entry.mpShown != nullptr);
+        if (!entry.mpShown)
+            continue;
+
+        // From top to bottom, without overlap and without more than a margin between two groups.
+        const Window page = prompt.moGetPages().at(0).moWindow;
+        Texts shown;
+        int bottom = 0;
+        for (const auto& [id, name] : {std::pair{IDC_FORMAT, L"format"},
+                                       {IDC_PATH, L"path"},
+                                       {IDC_ITEM_TABS, L""},
+                                       {IDC_3D_TABS, L""},
+                                       {IDC_REFERENCES_BOX, L"references"}})
+        {
+            const Window control = page.moItem(id);
+            if (!control.mbIsShown())
+                continue;
+            const Texts names = *name ? Texts{name} : User::mzTabsOf(control);
+            shown.insert(shown.end(), names.begin(), names.end());
+            EXPECT_THAT(control.moGetBounds().top - bottom, testing::AllOf(testing::Ge(0), testing::Le(60)));
+            bottom = control.moGetBounds().bottom;
+        }
+        EXPECT_EQ(shown, goSplit(entry.mpShown, L' '));
+        EXPECT_THAT(page.moGetClientRect().bottom - bottom, testing::AllOf(testing::Ge(0), testing::Le(60)));
+        EXPECT_EQ(mzPanelOf(page) != nullptr,
+                  page.moItem(IDC_ITEM_TABS).mbIsShown() || page.moItem(IDC_3D_TABS).mbIsShown());
+    }
+}
+
+TEST_F(SetupTest, ThePromptFollowsTheFormatAndStoresOnlyOnOk)
+{
+    moStore.miDefineVariable(L"Number");
+    moStore.moPutFile(L"a.qvndrw", "");
+    moVariables.insert(
+        {{L"OutputConfs", 4}, {L"OutputSheets", 2}, {L"FileConfs", 4}, {L"OutputPath2", L"%Number%"}});
+    moOpen().mvPressOk();
+    mpInstance->moVariables = moVariables;
+    mpInstance->moVariables.erase(L"UsedVariables");
+
+    for (const bool accept : {false, true})
+    {
+        host::LaunchPrompt prompt(mpAddIn, *mpVault, *mpInstance, {mpVault->moSelect(L"a.qvndrw")});
+        const Window page = prompt.moShowPage(moConversion);
+        const int collapsed = giHeight(prompt.moGetBounds());
+        User::mzChoose(page.moItem(IDC_FORMAT), L"Adobe PDF (*.pdf)");
+        EXPECT_GT(giHeight(prompt.moGetBounds()), collapsed);
+        User::mzChoose(page.moItem(IDC_FORMAT), L"STL (*.stl)");
+        EXPECT_EQ(giHeight(prompt.moGetBounds()), collapsed);
+
+        User::mzChoose(page.moItem(IDC_FORMAT), L"Adobe PDF (*.pdf)");
+        EXPECT_FALSE(mzPanelOf(page).moItem(IDC_SHEETS_ALL).mbIsShown());
+        User::mzClick(mzPanelOf(page).moItem(IDC_SHEETS_ALL_IN_ONE));
+        User::mzType(page.moItem(IDC_PATH), LR"(C:\Scratch\Vault\Out)");
+        accept ? prompt.mvPressOk() : prompt.mvPressCancel();
+        EXPECT_EQ(mpInstance->moVariables[L"FileFormat"].miAsInt(), accept ? 5 : 0);
+    }
+    moVariables = mpInstance->moVariables;
+    mvExpectStored(
+        LR"(FileSheets=3 OutputSheets=2 OutputConfs=4 SourceRefs=6 OutputPath="<VaultPath>\Out" UsedVariables="Number")");
+}
