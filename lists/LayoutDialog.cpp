@@ -4,6 +4,22 @@
 #include "framework/Variant.h"
 #include "vault/ErrorText.h"
 
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+// In dialog units, as the templates space their boxes.
+constexpr int iBoxPadding = 5;
+constexpr int iBoxGap = 4;
+
+bool gbLiesIn(const RECT& inner, const RECT& outer)
+{
+    return inner.top > outer.top && inner.top < outer.bottom && inner.left >= outer.left &&
+           inner.right <= outer.right;
+}
+} // namespace
+
 LayoutDialog::LayoutDialog(int templateId, const wchar_t* layoutName)
     : Dialog(templateId), mpLayoutName(layoutName)
 {
@@ -55,4 +71,43 @@ void LayoutDialog::mvDefineGroup(int group, std::initializer_list<int> ids) cons
 {
     for (const int id : ids)
         mpLayout->mvAddToGroup(group, moItem(id));
+}
+
+int LayoutDialog::miStackBoxes(std::initializer_list<int> boxes) const
+{
+    RECT spacing{0, 0, iBoxGap, iBoxPadding};
+    MapDialogRect(mhWindow, &spacing);
+    int top = moItem(*boxes.begin()).moGetBounds().top;
+    for (const int id : boxes)
+    {
+        const Window box = moItem(id);
+        if (!box.mbIsShown())
+            continue;
+
+        const RECT bounds = box.moGetBounds();
+        std::vector<Window> contents;
+        for (Window child = GetWindow(mhWindow, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        {
+            const bool isBox = std::ranges::count(boxes, GetDlgCtrlID(child)) > 0;
+            if (!isBox && gbLiesIn(child.moGetBounds(), bounds))
+                contents.push_back(child);
+        }
+
+        int bottom = top + spacing.bottom;
+        for (const Window content : contents)
+        {
+            content.mvMoveBy(0, top - bounds.top);
+            if (content.mbIsShown())
+                bottom = std::max(bottom, static_cast<int>(content.moGetBounds().bottom));
+        }
+        box.mvMoveBy(0, top - bounds.top);
+        box.mvResize(giWidth(bounds), bottom + spacing.bottom - top);
+        top = bottom + spacing.bottom + spacing.right;
+    }
+    return top - spacing.right;
+}
+
+void LayoutDialog::mvFitHeightToBoxes(std::initializer_list<int> boxes) const
+{
+    mvResize(giWidth(moGetBounds()), miStackBoxes(boxes) + 1);
 }

@@ -36,6 +36,12 @@ protected:
 
     void mvShowHelp(const wchar_t* topic) const { gvShowHelpTopic(mhWindow, goTextFile, topic); }
 
+    // Lays the shown group boxes one below the other from the top of the first, each fitted to the controls
+    // that it shows, and answers where the last one ends. What lies in a box moves with it; hidden boxes take
+    // no space. For a prompt, which hides what the user may not change.
+    [[nodiscard]] int miStackBoxes(std::initializer_list<int> boxes) const;
+    void mvFitHeightToBoxes(std::initializer_list<int> boxes) const;
+
 private:
     void OnSize() const;
 

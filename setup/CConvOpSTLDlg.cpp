@@ -9,7 +9,7 @@ using namespace TaskVariable;
 namespace
 {
 constexpr wchar_t oDeviationFormat[] = L"%0.1lf %%";
-constexpr wchar_t oAngleFormat[] = L"%0.8lf deg";
+constexpr wchar_t oAngleFormat[] = L"%.8lf deg";
 
 // The CAD application counts angles in twelfths of a degree, down from 30.5 degrees.
 constexpr double fGridStart = 0.5323254218582717;

@@ -203,6 +203,7 @@ void CConversionSettingsPageDlg::mvOnFormatChange()
 
     if (meMode == PageMode::Launch)
     {
+        mvFitTabArea();
         moOutputPath.mvRefresh();
         moParent().mlSend(WM_TASK_PAGE_CHANGED);
     }
@@ -324,11 +325,41 @@ void CConversionSettingsPageDlg::mvLayOutPrompt(IUnknown* task, bool formatKnown
 
     const bool asksForReferences = mbIsChecked(IDC_REFERENCES_ALLOW);
     moItem(IDC_REFERENCES_ALLOW).mvShow(false);
+    const int referencesEnd = moItem(IDC_REFERENCES_BOX).moGetBounds().bottom;
+    mvGrowBy(0, miStackBoxes({IDC_REFERENCES_BOX}) - referencesEnd);
 
     mvLayoutGroups(FormatGroup, formatKnown);
     mvLayoutGroups(PathGroup, !asksForPath);
     mvLayoutGroups(ReferencesGroup, !asksForReferences);
     mbPromptNeeded = !formatKnown || asksForPath || asksForReferences;
+}
+
+// The prompt hides what the user may not change, and leaves no room for it.
+void CConversionSettingsPageDlg::mvFitTabArea()
+{
+    const TabControl tabs = moItem(moItem(IDC_3D_TABS).mbIsShown() ? IDC_3D_TABS : IDC_ITEM_TABS);
+    if (!tabs.mbIsShown())
+        return;
+
+    int tallest = 0;
+    for (int index = 0; index < tabs.miCount(); ++index)
+    {
+        const auto panel = static_cast<Panel>(tabs.miDataAt(index));
+        if (panel < Assembly)
+            static_cast<ItemsPanel&>(moPanel(panel)).mvFitToShown();
+        else
+            static_cast<Pdf3DPanel&>(moPanel(panel)).mvFitToShown();
+        tallest = std::max(tallest, giHeight(moPanel(panel).moGetBounds()));
+    }
+
+    RECT header{};
+    tabs.mlSend(TCM_GETITEMRECT, 0, &header);
+    const RECT area = tabs.moGetBounds();
+    const int shift = giHeight(header) + 2 * iPanelInset + tallest - giHeight(area);
+    for (const int id : {IDC_ITEM_TABS, IDC_3D_TABS})
+        moItem(id).mvGrowBy(0, shift);
+    moLayout().mvMoveGroup(ReferencesGroup, 0, shift);
+    mvGrowBy(0, shift);
 }
 
 // A collapsed group is hidden and takes no space. Only the tab area is ever expanded again, and which of

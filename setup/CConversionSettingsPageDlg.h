@@ -78,6 +78,7 @@ private:
 
     // The prompt
     void mvLayOutPrompt(IUnknown* task, bool formatKnown);
+    void mvFitTabArea();
     void mvLayoutGroups(Group group, bool collapse);
     [[nodiscard]] int miHeightOf(Group group) const;
 

@@ -11,16 +11,6 @@ constexpr int iFileModeGroup = 2;
 constexpr int iSpareMargin = 5;
 } // namespace
 
-struct ItemsPanel::Description
-{
-    int miTemplate;
-    const wchar_t* mpLayoutName;
-    const wchar_t *mpChoiceVariable, *mpNameVariable, *mpFileModeVariable;
-    int miChoiceBox, miAll, miLastActive, miNamed, miName, miChoiceAllow;
-    int miFileModeBox, miOneEach, miAllInOne, miFileModeAllow;
-    std::initializer_list<OutputFormat> moFormatsHoldingSeveral;
-};
-
 // clang-format off
 const ItemsPanel::Description CConfsTemplateDlg::moDescription{
     IDD_CONFS, L"ConfsTemplateDlg",

@@ -14,8 +14,19 @@ public:
     // False at set-up.
     [[nodiscard]] bool mbUserMayChangeFileMode() const { return mbFileModeOpen; }
 
+    // At launch: as tall as what it shows.
+    void mvFitToShown() const { mvFitHeightToBoxes({moTwin.miChoiceBox, moTwin.miFileModeBox}); }
+
 protected:
-    struct Description;
+    struct Description
+    {
+        int miTemplate;
+        const wchar_t* mpLayoutName;
+        const wchar_t *mpChoiceVariable, *mpNameVariable, *mpFileModeVariable;
+        int miChoiceBox, miAll, miLastActive, miNamed, miName, miChoiceAllow;
+        int miFileModeBox, miOneEach, miAllInOne, miFileModeAllow;
+        std::initializer_list<OutputFormat> moFormatsHoldingSeveral;
+    };
 
     ItemsPanel(const Description& description, PageMode mode);
 

@@ -54,16 +54,6 @@ std::wstring goThemeFileIn(const std::wstring& folder)
 }
 } // namespace
 
-struct Pdf3DPanel::Description
-{
-    int miTemplate;
-    const wchar_t *mpThemeVariable, *mpChecksVariable, *mpViewsVariable;
-    PathEdit::Controls moTheme;
-    int miThemeBox, miThemeLabel, miThemeAllow;
-    int miViewsBox, miViewsLabel, miViewsAllow;
-    int mi3DViews, miPrimaryViews, miFirstView;
-};
-
 // clang-format off
 const Pdf3DPanel::Description CAsmTemplateDlg::moDescription{
     IDD_ASM,

@@ -14,8 +14,19 @@ public:
     [[nodiscard]] bool mbHasUserSettings() const { return mbUserMayChange; }
     [[nodiscard]] bool mbNoViewSelected() const;
 
+    // At launch: as tall as what it shows.
+    void mvFitToShown() const { mvFitHeightToBoxes({moTwin.miThemeBox, moTwin.miViewsBox}); }
+
 protected:
-    struct Description;
+    struct Description
+    {
+        int miTemplate;
+        const wchar_t *mpThemeVariable, *mpChecksVariable, *mpViewsVariable;
+        PathEdit::Controls moTheme;
+        int miThemeBox, miThemeLabel, miThemeAllow;
+        int miViewsBox, miViewsLabel, miViewsAllow;
+        int mi3DViews, miPrimaryViews, miFirstView;
+    };
 
     Pdf3DPanel(const Description& description, KovVaultEx* vault, PageMode mode);
 

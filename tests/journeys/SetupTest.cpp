@@ -314,6 +314,23 @@ TEST_F(SetupTest, ThePromptShowsOnlyWhatIsLeftToTheUser)
         EXPECT_THAT(page.moGetClientRect().bottom - bottom, testing::AllOf(testing::Ge(0), testing::Le(60)));
         EXPECT_EQ(mzPanelOf(page) != nullptr,
                   page.moItem(IDC_ITEM_TABS).mbIsShown() || page.moItem(IDC_3D_TABS).mbIsShown());
+
+        // What is hidden leaves no room behind in the tab area, which is as tall as its tallest panel.
+        if (!mzPanelOf(page))
+            continue;
+        const TabControl tabs = page.moItem(page.moItem(IDC_3D_TABS).mbIsShown() ? IDC_3D_TABS : IDC_ITEM_TABS);
+        LONG shownBottom = 0;
+        for (int index = 0; index < tabs.miCount(); ++index)
+        {
+            User::mzChooseTab(tabs, index);
+            const Window panel = mzPanelOf(page);
+            for (Window child = GetWindow(panel, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            {
+                if (child.mbIsShown())
+                    shownBottom = std::max(shownBottom, panel.moGetBounds().top + child.moGetBounds().bottom);
+            }
+        }
+        EXPECT_LE(tabs.moGetBounds().bottom - shownBottom, 24);
     }
 }
 
