@@ -49,7 +49,14 @@ void User::mzType(Window edit, const std::wstring& text)
     edit.mlSend(EM_SETSEL, 0, -1);
     edit.mlSend(EM_REPLACESEL, TRUE, L"");
     for (const wchar_t character : text)
+    {
+        // A line ends as the Enter key ends it, with the key and then its character.
+        if (character == L'\n')
+            continue;
+        if (character == L'\r')
+            edit.mlSend(WM_KEYDOWN, VK_RETURN, 1);
         edit.mlSend(WM_CHAR, character, 1);
+    }
 }
 
 void User::mzChoose(Window combo, const std::wstring& item)

@@ -22,7 +22,8 @@ public:
 
     // Each fails the test when the control is hidden or disabled.
     static void mzClick(Window control);
-    static void mzType(Window edit, const std::wstring& text); // in place of what is there
+    // In place of what is there; a line break presses Enter.
+    static void mzType(Window edit, const std::wstring& text);
     static void mzChoose(Window combo, const std::wstring& item);
     static void mzChooseTab(Window tabs, int index);
     static void mzClickCell(Window list, int row, int column = 0);
