@@ -110,14 +110,17 @@ std::vector<host::Selection> goSelect(host::Vault& vault, const std::vector<std:
     return selection;
 }
 
-// Lets the administrator change the task. Cancelling keeps it as it was defined.
-host::Variables goSetUp(IKovAddIn5* addIn, host::Vault& vault, const host::Variables& variables)
+// The task as its set-up pages store it, from what the demo chose for it. When the pages are shown, the
+// administrator may change it; cancelling keeps it as it was chosen.
+host::Variables goSetUp(IKovAddIn5* addIn, host::Vault& vault, const host::Variables& variables, bool shown)
 {
     const auto task = goCreate<host::TaskProperties>();
     task->moVariables = variables;
-    const host::PropertiesDialog dialog(addIn, vault, *task);
-    dialog.mvRun();
+    host::PropertiesDialog dialog(addIn, vault, *task);
+    shown ? dialog.mvRun() : dialog.mvPressOk();
     glCheck(dialog.mlResult);
+    if (!shown && !dialog.mbAccepted)
+        throw UsageError{L"The set-up pages refused the task's settings."};
     return dialog.mbAccepted ? task->moVariables : variables;
 }
 
@@ -184,9 +187,8 @@ bool gbRunTask(const std::wstring& workFolder, const std::wstring& sample, const
     for (const auto& [id, file] : store.moGetFiles())
         versionsBefore[id] = file.miLatestVersion();
 
-    const auto instance = goCreate<host::TaskInstance>(goDefineTask(request, store));
-    if (request.mbShowsWindows)
-        instance->moVariables = goSetUp(addIn, *vault, instance->moVariables);
+    const auto instance = goCreate<host::TaskInstance>(
+        goSetUp(addIn, *vault, goDefineTask(request, store), request.mbShowsWindows));
     const std::vector<host::Selection> files = goLaunch(addIn, *vault, *instance, request);
     if (files.empty())
     {
