@@ -19,6 +19,14 @@ std::optional<double> goReadNumber(IKovTaskInstance* instance, const wchar_t* na
     return value ? std::optional(value->mfAsDouble()) : std::nullopt;
 }
 
+// Only a quality that reads as custom leads anywhere; one that cannot be read is not custom.
+bool gbIsCustomQuality(IKovTaskInstance* instance)
+{
+    bool custom = false;
+    glGuard([&] { custom = goReadNumber(instance, TaskVariable::StlQuality) == iCustomQuality; });
+    return custom;
+}
+
 DWORD giTessellationNumber(double deviationPercent)
 {
     return static_cast<int>(std::clamp<double>(deviationPercent * 9.66 + 42.0, INT_MIN, INT_MAX));
@@ -27,7 +35,7 @@ DWORD giTessellationNumber(double deviationPercent)
 
 StlExportOverride::StlExportOverride(IKovTaskInstance* instance)
 {
-    if (goReadNumber(instance, TaskVariable::StlQuality) != iCustomQuality)
+    if (!gbIsCustomQuality(instance))
         return;
 
     const auto deviation = goReadNumber(instance, TaskVariable::StlCustomDeviation);

@@ -183,6 +183,9 @@ void CQVDocument::mvRecordOutput(const std::wstring& path, bool printed)
 // The configuration or sheet that is being saved, or a label when several go into the one file.
 std::wstring CQVDocument::moGetOutputText() const
 {
+    if (miType == qvDocNone)
+        return {};
+
     const bool drawing = miType == qvDocDrawing;
     const auto& options = moManager.moGetRunOptions();
     const auto& choice = drawing ? options.moSheets : options.moConfigurations;
@@ -195,8 +198,7 @@ std::wstring CQVDocument::moGetOutputText() const
     }
 
     std::wstring name;
-    if (miType != qvDocNone)
-        glGuard([&] { name = goActiveItemName(mpDocument, miType); });
+    glGuard([&] { name = goActiveItemName(mpDocument, miType); });
     return name;
 }
 

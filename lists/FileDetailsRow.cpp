@@ -15,18 +15,20 @@ void FileDetailsRow::mvGetText(int column, wchar_t* buffer, int capacity) const
     mzCopyText(moGetText(column), buffer, capacity);
 }
 
+// The printer and the output file have an icon only when there is one.
 int FileDetailsRow::miGetImage(int column) const
 {
-    if (moGetText(column).empty())
+    if (column < 0 || column >= std::ssize(moColumns))
         return -1;
 
     switch (moColumns[column].meKind)
     {
     case Name:
-    case OutputFile:
         return miGetShellIconIndex(column);
+    case OutputFile:
+        return moGetText(column).empty() ? -1 : miGetShellIconIndex(column);
     case Printer:
-        return giSystemImageOfIcon(iPrinterIcon);
+        return moGetText(column).empty() ? -1 : giSystemImageOfIcon(iPrinterIcon);
     case Folder:
         return giSystemImageOfPng(L"PNG_FOLDER_VAULT");
     default:

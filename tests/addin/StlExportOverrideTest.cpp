@@ -19,6 +19,7 @@ TEST_F(StlExportOverrideTest, SetsWhatTheTaskHasAndPutsEverythingBack)
         {{{L"StlQuality", 3}, {L"StlCustomDeviation", 100}}, 1008, L""},
         {{{L"StlQuality", L"3"}, {L"StlCustomAngle", L"30"}}, 7, L"0.52359878"},
         {{{L"StlQuality", 2}, {L"StlCustomDeviation", 1.5}}, 7, L""},
+        {{{L"StlQuality", L"custom"}, {L"StlCustomDeviation", 1.5}}, 7, L""}, // no quality that reads as one
     };
     const Registry::Value original{REG_DWORD_BIG_ENDIAN, "\0\0\0\7"s};
     Registry settings = goKey(HKEY_CURRENT_USER, oKey);
