@@ -54,6 +54,12 @@ HRESULT CQVTaskAddIn::mlRunTask(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** file
     Run run{cmd, goRequire<IKovTaskInstance>(cmd.mpObject)};
     glCheck(miGetTaskType(run.mpInstance, true, &meTaskType));
 
+    // The host may end the instance and the vault once the run is over, and the outputs point to its sources.
+    const ScopeExit forgetRun([this] {
+        moVault = KovManager();
+        moMacros = MacroContext();
+    });
+
     const HRESULT result = glGuard([&] {
         const ScopeExit restoreAddIns([this] { moCad.mvSuppressAddInStartup(true); });
         moCad.mvSuppressAddInStartup(false);

@@ -76,6 +76,12 @@ std::vector<Workstation::Event> Workstation::moReadJournal() const
     return events;
 }
 
+// Each process strikes out its faults as they happen.
+bool Workstation::mbAllFaultsHappened() const
+{
+    return KeyedText(goReadFile(goJoinPath(moHome, goScenarioFile))).moAll(L"fault").empty();
+}
+
 std::vector<std::wstring> Workstation::moDetailsOf(std::wstring_view event) const
 {
     std::vector<std::wstring> details;

@@ -29,6 +29,7 @@ public:
     void mvAddPrinter(const std::wstring& name) const;
 
     [[nodiscard]] std::vector<Event> moReadJournal() const;
+    [[nodiscard]] bool mbAllFaultsHappened() const;
     [[nodiscard]] std::vector<std::wstring> moDetailsOf(std::wstring_view event) const;
 
     // Empties the printers' trays. Each job has a line "printer".
