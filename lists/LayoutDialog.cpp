@@ -1,8 +1,18 @@
 #include "lists/LayoutDialog.h"
 
 #include "framework/ScopeExit.h"
+#include "framework/UserHandles.h"
 #include "framework/Variant.h"
 #include "vault/ErrorText.h"
+
+#include <uxtheme.h>
+
+void gvUseTabBackground(HWND panel)
+{
+    static const HMODULE themes = LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (auto* enable = gpGetExport<decltype(EnableThemeDialogTexture)>(themes, "EnableThemeDialogTexture"))
+        enable(panel, ETDT_ENABLETAB);
+}
 
 LayoutDialog::LayoutDialog(int templateId, const wchar_t* layoutName)
     : Dialog(templateId), mpLayoutName(layoutName)
