@@ -36,7 +36,9 @@ CPrinterDlg::CPrinterDlg() : TaskPage(IDD_PRINTER, L"PrinterDlg")
 {
     for (const auto& [id, type] : oSelectionButtons)
     {
-        mvOnClick(id, [this, type = type] {
+        // The buttons lie in groups of their own, with the controls that each of them governs.
+        mvOnClick(id, [this, id = id, type = type] {
+            CheckRadioButton(mhWindow, IDC_PRINTER_FIXED, IDC_PRINTER_BY_PAPER, id);
             miSelectionType = type;
             mvEnableControls();
         });

@@ -16,10 +16,10 @@ namespace
 // A tree's depth beyond which the owner's rows are taken to be going round in a circle.
 constexpr int iDeepest = 64;
 
-// The check box is the state image: none, cleared or checked. The first image stands for none.
+// The check box is the state image: none, cleared or checked. The list's first image is never shown.
 constexpr UINT iNoBox = 0;
-constexpr UINT iCleared = 2;
-constexpr UINT iChecked = 3;
+constexpr UINT iCleared = 1;
+constexpr UINT iChecked = 2;
 
 class TreeList final : public ComObject<IXRefTreeListCtrl>, public SubclassedWindow
 {
@@ -183,22 +183,32 @@ private:
     void mvMakeBoxes()
     {
         const int size = GetSystemMetrics(SM_CXSMICON);
-        mhBoxes = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 3, 0);
+        mhBoxes = ImageList_Create(size, size, ILC_COLOR32, 3, 0);
         const HDC screen = GetDC(nullptr);
         const HDC device = CreateCompatibleDC(screen);
-        for (const int look : {0, DFCS_BUTTONCHECK, DFCS_BUTTONCHECK | DFCS_CHECKED})
+        const HPEN ink = CreatePen(PS_SOLID, 2, GetSysColor(COLOR_WINDOWTEXT));
+        for (const UINT look : {iNoBox, iCleared, iChecked})
         {
             const HBITMAP picture = CreateCompatibleBitmap(screen, size, size);
             const HGDIOBJ previous = SelectObject(device, picture);
             RECT area{0, 0, size, size};
             FillRect(device, &area, GetSysColorBrush(COLOR_WINDOW));
-            InflateRect(&area, -1, -1);
-            if (look)
-                DrawFrameControl(device, &area, DFC_BUTTON, look | DFCS_FLAT);
+            InflateRect(&area, -2, -2);
+            if (look != iNoBox)
+                FrameRect(device, &area, GetSysColorBrush(COLOR_WINDOWTEXT));
+            if (look == iChecked)
+            {
+                const HGDIOBJ pen = SelectObject(device, ink);
+                const POINT tick[] = {
+                    {area.left + 2, size / 2}, {size / 2 - 1, area.bottom - 3}, {area.right - 3, area.top + 2}};
+                Polyline(device, tick, 3);
+                SelectObject(device, pen);
+            }
             SelectObject(device, previous);
             ImageList_Add(mhBoxes, picture, nullptr);
             DeleteObject(picture);
         }
+        DeleteObject(ink);
         DeleteDC(device);
         ReleaseDC(nullptr, screen);
     }

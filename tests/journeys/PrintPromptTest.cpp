@@ -37,7 +37,7 @@ protected:
     {
         HTREEITEM mhItem;
         std::wstring moLabel;
-        UINT miBox; // 0 or 1 none, 2 cleared, 3 checked
+        UINT miBox; // 0 none, 1 cleared, 2 checked
         int miDepth;
     };
 
@@ -73,8 +73,8 @@ protected:
         Texts rows;
         for (const auto& [item, label, box, depth] : mzRows(mzTree(prompt)))
             rows.push_back(std::wstring(2 * depth, L' ') +
-                           (box == 3   ? L"[x] "
-                            : box == 2 ? L"[ ] "
+                           (box == 2   ? L"[x] "
+                            : box == 1 ? L"[ ] "
                                        : L"") +
                            label);
         return rows;
