@@ -1,6 +1,10 @@
 #include "addin/CQVTaskAddIn.h"
 
 #include "lists/CFileDetailsPageDlg.h"
+#include "print/CFilesDlg.h"
+#include "print/CMarginsDlg.h"
+#include "print/CPaperSizeDlg.h"
+#include "print/CPrinterDlg.h"
 #include "setup/CFileCardPageDlg.h"
 #include "setup/CMenuCommandDlg.h"
 #include "setup/COutputFileDetailsPageDlg.h"

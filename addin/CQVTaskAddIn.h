@@ -50,12 +50,15 @@ private:
     // The set-up
     using PageList = std::vector<std::pair<TextId, HWND>>;
     void mvBuildConvertPages(HWND parent, KovVaultEx* vault, KovTaskProperties* task, PageList& pages);
+    void mvBuildPrintPages(HWND parent, KovVaultEx* vault, KovTaskProperties* task, PageList& pages);
     void mvBuildScriptPage(HWND parent, KovTaskProperties* task, PageList& pages);
+    [[nodiscard]] HRESULT mlSavePrintPages(KovTaskProperties* task, std::wstring& refusingPage) const;
     HRESULT mlSetMenuCommand(KovTaskProperties* task, TaskType type) const;
 
     // The launch
     void mvAskForFiles(IKovVault5* vault, IKovTaskInstance* instance, KovCmd& cmd, SAFEARRAY** files);
     void mvPromptForConversion(IKovVault5* vault, IKovTaskInstance* instance, KovCmd& cmd, SAFEARRAY* files);
+    void mvPromptForPrinting(IKovVault5* vault, IKovTaskInstance* instance, KovCmd& cmd, SAFEARRAY** files);
     KovManager::Sources moRecordSelection(IKovVault5* vault, IKovTaskInstance* instance, SAFEARRAY* files);
     void mvHandPageToHost(KovCmd& cmd, HWND page, const std::wstring& title);
 
@@ -87,9 +90,9 @@ private:
     std::unique_ptr<CFileCardPageDlg> mpFileCardPage;
     std::unique_ptr<COutputFileDetailsPageDlg> mpOutputPage;
     std::unique_ptr<CFileDetailsPageDlg> mpDetailsPage;
-    std::shared_ptr<CPrinterDlg> mpPrinterPage;
-    std::shared_ptr<CPaperSizeDlg> mpPaperSizePage;
-    std::shared_ptr<CMarginsDlg> mpMarginsPage;
-    std::shared_ptr<CFilesDlg> mpFilesPage;
+    std::unique_ptr<CPrinterDlg> mpPrinterPage;
+    std::unique_ptr<CPaperSizeDlg> mpPaperSizePage;
+    std::unique_ptr<CMarginsDlg> mpMarginsPage;
+    std::unique_ptr<CFilesDlg> mpFilesPage;
     std::unique_ptr<CMenuCommandDlg> mpMenuCommandPage;
 };

@@ -3,6 +3,7 @@
 
 #include "lists/CFileDetailsPageDlg.h"
 #include "lists/CSelectionDlg.h"
+#include "print/PrintUIDlg.h"
 #include "setup/CConversionSettingsPageDlg.h"
 #include "util/FileExtensions.h"
 #include "util/Path.h"
@@ -38,8 +39,10 @@ HRESULT CQVTaskAddIn::mlPrepareLaunch(IKovVault5* vault, KovCmd& cmd, SAFEARRAY*
     mvAskForFiles(vault, instance, cmd, files);
 
     if (meTaskType == TaskType::Convert)
-        mvPromptForConversion(vault, instance, cmd, *files);
-    else if (!cmd.mbCancel)
+        return mvPromptForConversion(vault, instance, cmd, *files), S_OK;
+    if (meTaskType == TaskType::Print && !cmd.mbCancel)
+        mvPromptForPrinting(vault, instance, cmd, files);
+    if (!cmd.mbCancel)
         moRecordSelection(vault, instance, *files);
     return S_OK;
 }
@@ -98,6 +101,14 @@ void CQVTaskAddIn::mvPromptForConversion(IKovVault5* vault, IKovTaskInstance* in
     mpConversionPrompt->mlLoadTaskValues(instance, goKindsOf(moRecordSelection(vault, instance, files)));
     if (mpConversionPrompt->mbHasUserSettings())
         mvHandPageToHost(cmd, *mpConversionPrompt, goLocalText(CConversionSettingsPageDlg::moTitle));
+}
+
+// Shown or not, the prompt decides which files are printed.
+void CQVTaskAddIn::mvPromptForPrinting(IKovVault5*, IKovTaskInstance* instance, KovCmd& cmd, SAFEARRAY** files)
+{
+    const bool show = goFindTaskValue(instance, TaskVariable::ShowPrintDialog).value_or(true).mbAsBool();
+    if (!gbRunPrintPrompt(static_cast<IDispatch*>(this), &cmd, files, show))
+        cmd.mbCancel = VARIANT_TRUE;
 }
 
 // So that the details page has something to show before the run.

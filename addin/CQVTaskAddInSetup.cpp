@@ -1,6 +1,10 @@
 // The hooks that serve an administrator: showing a task's pages, and storing them.
 #include "addin/CQVTaskAddIn.h"
 
+#include "print/CFilesDlg.h"
+#include "print/CMarginsDlg.h"
+#include "print/CPaperSizeDlg.h"
+#include "print/CPrinterDlg.h"
 #include "setup/CFileCardPageDlg.h"
 #include "setup/CMenuCommandDlg.h"
 #include "setup/COutputFileDetailsPageDlg.h"
@@ -56,7 +60,9 @@ HRESULT CQVTaskAddIn::mlSetupPages(IKovVault5* vault, KovCmd& cmd)
     PageList pages = {{oMenuCommandName, *mpMenuCommandPage}};
     if (meTaskType == TaskType::Convert)
         mvBuildConvertPages(parent, goTryQuery<KovVaultEx>(vault), task, pages);
-    else if (meTaskType != TaskType::Print)
+    else if (meTaskType == TaskType::Print)
+        mvBuildPrintPages(parent, goTryQuery<KovVaultEx>(vault), task, pages);
+    else
         mvBuildScriptPage(parent, task, pages);
 
     SafeArr<SetupPageRecord> records(pages.size());
@@ -84,6 +90,12 @@ HRESULT CQVTaskAddIn::mlSetupConfirm(IKovVault5*, KovCmd& cmd)
         stored = glSavePages({mpConversionPage.get(), mpFileCardPage.get(), mpOutputPage.get()}, task);
     else if (meTaskType == TaskType::Script)
         stored = glSavePages({mpScriptPage.get()}, task);
+    else if (std::wstring refusingPage; meTaskType == TaskType::Print)
+    {
+        stored = mlSavePrintPages(task, refusingPage);
+        if (stored == S_FALSE)
+            gvRefuse(cmd, refusingPage);
+    }
 
     const HRESULT written = mlSetMenuCommand(task, meTaskType);
     return FAILED(stored) ? stored : written;
@@ -97,6 +109,39 @@ void CQVTaskAddIn::mvBuildConvertPages(HWND parent, KovVaultEx* vault, KovTaskPr
     pages.insert(pages.end(), {{CConversionSettingsPageDlg::moTitle, *mpConversionPage},
                                {{20, L"File Card"}, *mpFileCardPage},
                                {{21, L"Output File Details"}, *mpOutputPage}});
+}
+
+void CQVTaskAddIn::mvBuildPrintPages(HWND parent, KovVaultEx* vault, KovTaskProperties* task, PageList& pages)
+{
+    gvOpenPage(mpPrinterPage, parent, task);
+    gvOpenPage(mpPaperSizePage, parent, task);
+    gvOpenPage(mpMarginsPage, parent, task);
+    gvOpenPage(mpFilesPage, parent, task, vault, task);
+    pages.insert(pages.end(), {{CPrinterDlg::moTitle, *mpPrinterPage},
+                               {CPaperSizeDlg::moTitle, *mpPaperSizePage},
+                               {CMarginsDlg::moTitle, *mpMarginsPage},
+                               {CFilesDlg::moTitle, *mpFilesPage}});
+}
+
+// S_FALSE, with the name of the first page that refuses its input, before anything is stored.
+HRESULT CQVTaskAddIn::mlSavePrintPages(KovTaskProperties* task, std::wstring& refusingPage) const
+{
+    const std::pair<TaskPage*, TextId> pages[] = {
+        {mpPrinterPage.get(), CPrinterDlg::moTitle},
+        {mpPaperSizePage.get(), {14, L"Paper Size and Orientation"}},
+        {mpMarginsPage.get(), CMarginsDlg::moTitle},
+        {mpFilesPage.get(), CFilesDlg::moTitle},
+    };
+    for (const auto& [page, name] : pages)
+    {
+        if (page && !page->mbReadControls())
+        {
+            refusingPage = goLocalText(name);
+            return S_FALSE;
+        }
+    }
+    return glSavePages({mpPrinterPage.get(), mpPaperSizePage.get(), mpMarginsPage.get(), mpFilesPage.get()},
+                       task);
 }
 
 void CQVTaskAddIn::mvBuildScriptPage(HWND parent, KovTaskProperties* task, PageList& pages)

@@ -14,11 +14,13 @@ public:
         FromControls,
     };
 
-    // Thrown to refuse what the user entered.
+    // Thrown to refuse what the user entered. An empty message has been shown already.
     struct Refusal
     {
         int miControl;
         std::wstring moMessage;
+        UINT miStyle = MB_OK | MB_ICONEXCLAMATION;
+        std::wstring moCaption = {};
     };
 
     DataExchange(Window dialog, Direction direction) : moDialog(dialog), meDirection(direction) {}

@@ -59,7 +59,8 @@ bool Dialog::mbReadControls()
     }
     catch (const DataExchange::Refusal& refusal)
     {
-        miMessageBox(refusal.moMessage);
+        if (!refusal.moMessage.empty())
+            miMessageBox(refusal.moMessage, refusal.miStyle, refusal.moCaption);
         mvFocus(refusal.miControl);
         return false;
     }

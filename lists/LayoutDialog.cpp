@@ -1,8 +1,11 @@
 #include "lists/LayoutDialog.h"
 
 #include "framework/ScopeExit.h"
+#include "framework/UserHandles.h"
 #include "framework/Variant.h"
 #include "vault/ErrorText.h"
+
+#include <uxtheme.h>
 
 #include <algorithm>
 #include <vector>
@@ -19,6 +22,13 @@ bool gbLiesIn(const RECT& inner, const RECT& outer)
            inner.right <= outer.right;
 }
 } // namespace
+
+void gvUseTabBackground(HWND panel)
+{
+    static const HMODULE themes = LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (auto* enable = gpGetExport<decltype(EnableThemeDialogTexture)>(themes, "EnableThemeDialogTexture"))
+        enable(panel, ETDT_ENABLETAB);
+}
 
 LayoutDialog::LayoutDialog(int templateId, const wchar_t* layoutName)
     : Dialog(templateId), mpLayoutName(layoutName)

@@ -15,6 +15,9 @@ struct MakerDeleter
     void operator()(auto* object) const { object->mvDelete(); }
 };
 
+// Gives a panel on a tab control the tab's themed background.
+void gvUseTabBackground(HWND panel);
+
 class LayoutDialog : public Dialog
 {
 public:

@@ -66,6 +66,58 @@ constexpr long Listing = 13;
 constexpr long Add = 16;
 } // namespace KovUtility
 
+// The batch listing: the options of a run, the columns that a request names, and the flags of a row.
+namespace ListingOption
+{
+constexpr long Configurations = 2; // a row for each configuration
+constexpr long References = 4;
+constexpr long Drawings = 8; // of each listed file
+constexpr long AsBuilt = 16; // references in the versions that were referred to, else the latest
+} // namespace ListingOption
+
+enum KovColType : long
+{
+    KovCol_Name = 1,
+    KovCol_Path = 5,
+    KovCol_Configuration = 21,
+    KovCol_ParentFileID = 28,
+    KovCol_ParentFileConfiguration = 29,
+    KovCol_KovListRetFileFlag = 30,
+    KovCol_AttachedVersion = 10000,
+};
+
+namespace ListingRow
+{
+constexpr short Listed = 0x0008;
+constexpr short InVault = 0x2000; // a reference to a file that the vault lacks has a row without it
+} // namespace ListingRow
+
+// The bits of the column KovCol_KovListRetFileFlag.
+namespace ListedFile
+{
+constexpr int Drawing = 1;
+constexpr int Outdated = 2; // the vault has a later version than the listed one
+constexpr int CheckedOut = 4;
+} // namespace ListedFile
+
+// What the tree-list control and its owner say to each other.
+namespace XRefTree
+{
+constexpr long Columns[] = {0, 1, 2, 27, 29, 19, 4};
+constexpr long Options = 0x400;
+constexpr long CheckBox = 27;     // the attribute of a row's check box
+constexpr long PrintCommand = 6;  // the text of the command that the tree's owner carries out
+constexpr long FaultyStatus = 36; // a row's status kind when it cannot take part
+constexpr long PlainStatus = 1;
+constexpr long AttachedVersion = 8; // of mlGetVersion; any other type asks for the row's version
+constexpr long ConfigurationColumn = 0;
+constexpr long StateColumn = 2; // 2 for an outdated file, else 1
+constexpr long SizeColumn = 4;
+constexpr long SizeValue = 1234;
+constexpr long CheckedOutIcon = 417;
+constexpr HRESULT S_ATTRIBUTE_SET = 0x00040201;
+} // namespace XRefTree
+
 // The configuration under which a card keeps the values of the file as a whole.
 constexpr wchar_t goFileConfiguration[] = L"@";
 
@@ -96,5 +148,7 @@ static_assert(sizeof(SelectedFileRecord) == 60 && sizeof(StatusFileRecord) == 16
 static_assert(sizeof(MenuCommandRecord) == 24 && sizeof(SetupPageRecord) == 20 && sizeof(FileIdRecord) == 8);
 static_assert(sizeof(AddResultRecord) == 32 && offsetof(AddResultRecord, moPath) == 16);
 static_assert(sizeof(ListingColumnRecord) == 28 && sizeof(ListingRowRecord) == 104);
+static_assert(offsetof(ListingColumnRecord, miType) == 12 && offsetof(ListingRowRecord, miVersion) == 12);
+static_assert(offsetof(ListingRowRecord, miFlags) == 80 && offsetof(ListingRowRecord, mpValues) == 88);
 static_assert(offsetof(KovCmd, mpVault) == 16 && offsetof(KovCmd, moComment) == 24);
 static_assert(offsetof(KovCmd, mpObject) == 36 && offsetof(KovCmd, mbCancel) == 46);

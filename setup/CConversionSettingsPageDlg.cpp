@@ -4,8 +4,6 @@
 #include "lists/SystemImages.h"
 #include "setup/CAdvancedConvOpDlg.h"
 
-#include <uxtheme.h>
-
 namespace
 {
 constexpr int iPdf3DIcon = 822;
@@ -26,13 +24,6 @@ std::wstring goExtensionIn(const std::wstring& formatName)
     if (star == formatName.npos)
         return {};
     return formatName.substr(star + 1, formatName.find_first_of(L";)", star) - star - 1);
-}
-
-void gvUseTabBackground(HWND panel)
-{
-    static const HMODULE themes = LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (auto* enable = gpGetExport<decltype(EnableThemeDialogTexture)>(themes, "EnableThemeDialogTexture"))
-        enable(panel, ETDT_ENABLETAB);
 }
 } // namespace
 

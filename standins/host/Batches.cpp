@@ -4,6 +4,8 @@
 #include "util/Path.h"
 #include "vault/SafeArr.h"
 
+#include <deque>
+
 namespace host
 {
 namespace
@@ -90,8 +92,22 @@ private:
     bool mbAsBuilt = false;
 };
 
+// Lists the files that were added, and as the options ask, each configuration, the references in the
+// version that was referred to or in the latest, and the drawings of every listed file. A file is gone
+// through once; a file that several refer to, or that refers back, is listed again below each.
 class BatchListing final : public Batch<KovBatchListing>
 {
+    // Owns one row's values.
+    struct ValueArray
+    {
+        explicit ValueArray(SAFEARRAY* array) : mpArray(array) {}
+        ValueArray(const ValueArray&) = delete;
+        ValueArray& operator=(const ValueArray&) = delete;
+        ~ValueArray() { SafeArrayDestroy(mpArray); }
+        operator SAFEARRAY*() const { return mpArray; }
+        SAFEARRAY* mpArray;
+    };
+
 public:
     using Batch::Batch;
 
@@ -99,32 +115,164 @@ public:
     {
         return glCall(L"Listing.AddFile", {}, [&] {
             if (const StoredFile* file = moStore.mpFindFile(Variant(pathOrId).moAsText()))
-                moFiles.push_back(file->miID);
+                moAdded.push_back(file->miID);
         });
     }
 
-    STDMETHODIMP mlRun(BSTR, long, SAFEARRAY** described) noexcept override
+    STDMETHODIMP mlAddFolder(VARIANT id, long, long) noexcept override
     {
-        return glCall(L"Listing.Run", {}, [&] { *described = SafeArr<ListingColumnRecord>(0).mpHandOver(); });
+        return glCall(L"Listing.AddFolder", {}, [&] {
+            const StoredFolder& folder = moStore.moGetFolder(Variant(id).miAsInt());
+            moAdded.insert(moAdded.end(), folder.moFiles.begin(), folder.moFiles.end());
+        });
+    }
+
+    STDMETHODIMP mlRun(BSTR columns, long options, SAFEARRAY** described) noexcept override
+    {
+        return glCall(L"Listing.Run", goFormat(L"%d", options), [&] {
+            moColumns.clear();
+            for (const std::wstring& name : goSplit(goText(columns), L'\n'))
+                moColumns.push_back(mzColumnType(name));
+            miOptions = options;
+            moRows.clear();
+            moGoneThrough.clear();
+            mvFindDrawings();
+            for (const long id : moAdded)
+                mvList(moStore.moGetFile(id), 0, 0, {}, false);
+
+            SafeArr<ListingColumnRecord> records(moColumns.size());
+            for (size_t index = 0; index < moColumns.size(); ++index)
+                records[index].miType = moColumns[index];
+            *described = records.mpHandOver();
+        });
     }
 
     STDMETHODIMP mlGetRows(SAFEARRAY** rows) noexcept override
     {
         return glCall(L"Listing.GetRows", {}, [&] {
-            SafeArr<ListingRowRecord> records(moFiles.size());
-            for (size_t index = 0; index < moFiles.size(); ++index)
+            SafeArr<ListingRowRecord> records(moRows.size());
+            for (size_t index = 0; index < moRows.size(); ++index)
             {
-                const StoredFile& file = moStore.moGetFile(moFiles[index]);
-                records[index].miFileID = file.miID;
-                records[index].miFolderID = file.miFolderID;
-                records[index].miVersion = file.miLatestVersion();
+                const Row& row = moRows[index];
+                records[index].miFileID = row.miFileID;
+                records[index].miFolderID = row.miFolderID;
+                records[index].miVersion = row.miVersion;
+                records[index].miFlags = row.miFlags;
+                SafeArr<BSTR> values(moColumns.size());
+                for (size_t column = 0; column < moColumns.size(); ++column)
+                    values[column] =
+                        goBstr(row.moValues.contains(moColumns[column]) ? row.moValues.at(moColumns[column])
+                                                                        : L"")
+                            .Detach();
+                moValueArrays.emplace_back(values.mpHandOver());
+                records[index].mpValues =
+                    reinterpret_cast<LONG64>(static_cast<SAFEARRAY*>(moValueArrays.back()));
             }
             *rows = records.mpHandOver();
         });
     }
 
 private:
-    std::vector<long> moFiles;
+    struct Row
+    {
+        long miFileID;
+        long miFolderID;
+        long miVersion;
+        short miFlags;
+        std::map<long, std::wstring> moValues; // by column type
+    };
+
+    static long mzColumnType(const std::wstring& name)
+    {
+        const std::pair<const wchar_t*, KovColType> names[] = {
+            {L"#KovCol_Name", KovCol_Name},
+            {L"#KovCol_Path", KovCol_Path},
+            {L"#KovCol_Configuration", KovCol_Configuration},
+            {L"#KovCol_ParentFileID", KovCol_ParentFileID},
+            {L"#KovCol_ParentFileConfiguration", KovCol_ParentFileConfiguration},
+            {L"#KovCol_KovListRetFileFlag", KovCol_KovListRetFileFlag},
+            {L"#KovCol_AttachedVersion", KovCol_AttachedVersion},
+        };
+        for (const auto& [known, type] : names)
+        {
+            if (name == known)
+                return type;
+        }
+        gvRaise(E_INVALIDARG);
+    }
+
+    // Version 0 is the latest.
+    void mvList(const StoredFile& file, long version, long parent,
+                const std::vector<std::wstring>& parentConfigurations, bool drawing)
+    {
+        const Version& listed = file.moGetVersion(version);
+        const long attached = version == 0 ? file.miLatestVersion() : version;
+        std::vector<std::wstring> configurations = listed.moConfigurations;
+        if (!(miOptions & ListingOption::Configurations) || configurations.empty())
+            configurations = {L""};
+
+        const int flags = (drawing || gbHasExtension(file.moPath, L"qvndrw") ? ListedFile::Drawing : 0) |
+                          (attached < file.miLatestVersion() ? ListedFile::Outdated : 0) |
+                          (file.moLockComputer.empty() ? 0 : ListedFile::CheckedOut);
+        for (const std::wstring& parentConfiguration :
+             parent ? parentConfigurations : std::vector<std::wstring>{L""})
+        {
+            for (const std::wstring& configuration : configurations)
+                moRows.push_back({file.miID,
+                                  file.miFolderID,
+                                  file.miLatestVersion(),
+                                  ListingRow::Listed | ListingRow::InVault,
+                                  {{KovCol_Name, goFileNameOf(file.moPath)},
+                                   {KovCol_Path, file.moPath},
+                                   {KovCol_Configuration, configuration},
+                                   {KovCol_ParentFileID, std::to_wstring(parent)},
+                                   {KovCol_ParentFileConfiguration, parentConfiguration},
+                                   {KovCol_KovListRetFileFlag, std::to_wstring(flags)},
+                                   {KovCol_AttachedVersion, std::to_wstring(attached)}}});
+        }
+        if (!moGoneThrough.insert(file.miID).second)
+            return;
+
+        for (const Reference& reference :
+             miOptions& ListingOption::References ? listed.moReferences : oNoReferences)
+        {
+            if (const StoredFile* target = moStore.mpFindFile(reference.moPath))
+                mvList(*target, miOptions & ListingOption::AsBuilt ? reference.miVersion : 0, file.miID,
+                       configurations, false);
+            else
+                moRows.push_back(
+                    {0, 0, 0, ListingRow::Listed, {{KovCol_Name, goFileNameOf(reference.moPath)}}});
+        }
+        if (const auto drawings = moDrawingsOf.find(file.moPath); drawings != moDrawingsOf.end())
+        {
+            for (const long shown : drawings->second)
+                mvList(moStore.moGetFile(shown), 0, file.miID, configurations, true);
+        }
+    }
+
+    // The drawings that the latest version of each drawing refers to.
+    void mvFindDrawings()
+    {
+        moDrawingsOf.clear();
+        for (const auto& [id, file] : miOptions& ListingOption::Drawings ? moStore.moGetFiles() : oNoFiles)
+        {
+            if (!gbHasExtension(file.moPath, L"qvndrw"))
+                continue;
+            for (const Reference& reference : file.moGetVersion().moReferences)
+                moDrawingsOf[reference.moPath].push_back(id);
+        }
+    }
+
+    static inline const std::map<long, StoredFile> oNoFiles;
+    static inline const std::vector<Reference> oNoReferences;
+
+    std::vector<long> moAdded;
+    std::vector<long> moColumns;
+    long miOptions = 0;
+    std::vector<Row> moRows;
+    std::set<long> moGoneThrough;
+    std::map<std::wstring, std::vector<long>, LessNoCase> moDrawingsOf; // by the path of what they show
+    std::deque<ValueArray> moValueArrays;
 };
 
 class BatchAdd final : public Batch<KovUtil_BatchAdd>

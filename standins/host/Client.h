@@ -3,6 +3,7 @@
 
 #include "standins/host/Frame.h"
 #include "standins/host/Task.h"
+#include "standins/host/TreeListControl.h"
 #include "standins/host/Vault.h"
 
 namespace host
@@ -45,11 +46,13 @@ class LaunchPrompt final : public ClientFrame
 {
 public:
     LaunchPrompt(IKovAddIn5* addIn, Vault& vault, TaskInstance& instance, const std::vector<Selection>& files);
+    ~LaunchPrompt() override { mvDestroy(); }
 
     std::vector<Selection> moFiles; // as the add-in left them
     bool mbCancelled = false;
 
 private:
+    TreeListService moTreeList; // for a prompt that shows the files' references
     bool mbClose(bool accepted) override;
 };
 

@@ -163,6 +163,27 @@ double gfMeasureDetails(IKovAddIn5* addIn, const std::wstring& folder, int rows)
     return gfMedian(times);
 }
 
+// The median of a few unseen openings of the print prompt, whose tree holds every part of the folder.
+double gfMeasurePrompt(IKovAddIn5* addIn, const std::wstring& folder, int rows)
+{
+    const auto vault = goCreate<host::Vault>(goJoinPath(folder, goFormat(L"Prompt%d", rows)));
+    for (int number = 0; number < rows; ++number)
+        vault->moStore.moPutFile(goFormat(L"Part%d.qvnprt", number), {});
+
+    std::vector<double> times(3);
+    for (double& time : times)
+    {
+        const auto instance = goCreate<host::TaskInstance>(host::Variables{
+            {L"__type", 2}, {L"__printer_showprintdlg", false}, {L"__printer_prname", L"Office"}});
+        time = gfTime([&] {
+            const host::LaunchPrompt prompt(addIn, *vault, *instance, {vault->moSelect({})});
+            if (FAILED(prompt.mlResult) || std::ssize(prompt.moFiles) != rows)
+                gvRaise(E_FAIL);
+        });
+    }
+    return gfMedian(times);
+}
+
 void gvMeasureWindows(const std::wstring& folder)
 {
     const auto addIn = host::goLoadAddIn();
@@ -171,6 +192,12 @@ void gvMeasureWindows(const std::wstring& folder)
     std::printf("The details page opens in %.0f ms with 1,000 rows and in %.0f ms with 10,000.\n", thousand,
                 tenThousand);
     gvReport("Opening the details page, 10,000 rows against 1,000", tenThousand / thousand, 15);
+
+    const double fiveHundred = gfMeasurePrompt(addIn, folder, 500);
+    const double fiveThousand = gfMeasurePrompt(addIn, folder, 5000);
+    std::printf("The print prompt opens in %.0f ms with 500 rows and in %.0f ms with 5,000.\n", fiveHundred,
+                fiveThousand);
+    gvReport("Opening the print prompt, 5,000 rows against 500", fiveThousand / fiveHundred, 15);
 }
 } // namespace
 

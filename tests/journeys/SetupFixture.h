@@ -24,13 +24,15 @@ protected:
         EXPECT_TRUE(dialog.mbAccepted);
     }
 
-    // A value with its type: 3, 3.0, true or "3".
+    // A value with its type: 3, 3.0f, 3.0, true or "3".
     static std::wstring mzDescribe(const Variant& value)
     {
         switch (value.vt)
         {
         case VT_I4:
             return value.moAsText();
+        case VT_R4:
+            return goFormatFixed(value.fltVal, 1) + L'f';
         case VT_R8:
             return goFormatFixed(value.dblVal, 1);
         case VT_BOOL:

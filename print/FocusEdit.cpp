@@ -1,0 +1,159 @@
+#include "print/FocusEdit.h"
+
+#include "framework/ScopeExit.h"
+#include "sdk/Smudgepad.h"
+#include "util/Constants.h"
+
+namespace
+{
+constexpr int iTakeFocus = 900;
+constexpr UINT_PTR iLiveUpdateTimer = 100;
+constexpr UINT iLiveUpdateDelay = 500;
+constexpr int iLowestEditor = 20;
+
+constexpr wchar_t oClassName[] = L"FocusEdit";
+} // namespace
+
+FocusEdit::FocusEdit()
+{
+    mvOnCommand(miReflected, EN_CHANGE, [this] { mvOnChange(); });
+}
+
+// The owner may be gone by now, so nothing is handed on.
+FocusEdit::~FocusEdit()
+{
+    mbEnded = true;
+    if (mhWindow)
+        DestroyWindow(mhWindow);
+}
+
+bool FocusEdit::mbBeginEdit(FocusEditValue* owner, RECT rectangle, HWND parent, int id, bool liveUpdate,
+                            bool minimumHeight, bool commit)
+{
+    const int lowest = CDPIHelper::getInstance().scaleX(iLowestEditor);
+    if (minimumHeight && giHeight(rectangle) < lowest)
+        rectangle.bottom = rectangle.top + lowest;
+
+    DWORD style = WS_CHILD | ES_AUTOHSCROLL;
+    style |= owner->mbHasBorder() ? WS_BORDER : 0;
+    style |= owner->mbIsMultiLine() ? ES_MULTILINE | ES_AUTOVSCROLL : 0;
+    style |= owner->mbIsReadOnly() ? ES_READONLY : 0;
+    const HWND window = CreateWindowExW(0, WC_EDITW, L"", style, rectangle.left, rectangle.top,
+                                        giWidth(rectangle), giHeight(rectangle), parent,
+                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    if (!window)
+        return false;
+
+    mvAttach(window);
+    mpOwner = owner;
+    mbLiveUpdate = liveUpdate;
+    mbCommit = commit;
+    mbEnded = false;
+    {
+        mbSettingText = true;
+        const ScopeExit settled([this] { mbSettingText = false; });
+        mvSetText(owner->moGetText(*this));
+    }
+    mlSend(WM_SETFONT, Window(parent).mlSend(WM_GETFONT), TRUE);
+
+    ShowWindow(mhWindow, SW_SHOW);
+    mlSend(EM_SETSEL, 0, -1);
+    mlSend(EM_SCROLLCARET);
+
+    // The click that started the edit is still being handled by the list, which would take the focus back.
+    PostMessageW(mhWindow, WM_COMMAND, iTakeFocus, 0);
+    return true;
+}
+
+void FocusEdit::mvCommit()
+{
+    mvEnd(mbCommit);
+}
+
+void FocusEdit::mvCancel()
+{
+    mvEnd(false);
+}
+
+void FocusEdit::mvEnd(bool commit)
+{
+    if (std::exchange(mbEnded, true))
+        return;
+    if (miTimer)
+        KillTimer(mhWindow, std::exchange(miTimer, 0));
+    if (commit)
+        mpOwner->mvSetText(*this, moGetText());
+    DestroyWindow(mhWindow);
+}
+
+LRESULT FocusEdit::mlOnMessage(const Message& message)
+{
+    switch (message.miId)
+    {
+    case WM_COMMAND:
+        if (message.miFirst == iTakeFocus && !message.miSecond)
+            return SetFocus(mhWindow), 0;
+        break;
+    case WM_TIMER:
+        if (message.miFirst == iLiveUpdateTimer)
+            return OnTimer(), 0;
+        break;
+    case WM_CHAR:
+    case WM_KEYDOWN:
+        if (const auto handled = moOnKey(message))
+            return *handled;
+        break;
+    case WM_GETDLGCODE:
+        return SubclassedWindow::mlOnMessage(message) | DLGC_WANTALLKEYS;
+    case WM_KILLFOCUS: {
+        const LRESULT result = SubclassedWindow::mlOnMessage(message);
+        mvCommit();
+        return result;
+    }
+    case WM_PASTE: {
+        const LRESULT result = SubclassedWindow::mlOnMessage(message);
+        mpOwner->mvOnPaste();
+        return result;
+    }
+    default:
+        if (message.miId == giGetClassNameMessage())
+        {
+            // Cut to the caller's buffer, and always terminated.
+            auto* buffer = reinterpret_cast<wchar_t*>(message.miFirst);
+            const auto capacity = static_cast<size_t>(message.miSecond);
+            if (buffer && capacity > 0)
+                buffer[std::wstring_view(oClassName).copy(buffer, capacity - 1)] = L'\0';
+            return 0;
+        }
+    }
+
+    return SubclassedWindow::mlOnMessage(message);
+}
+
+// Nothing when the edit control is to have the key.
+std::optional<LRESULT> FocusEdit::moOnKey(const Message& message)
+{
+    const bool isChar = message.miId == WM_CHAR;
+    const auto repeats = static_cast<int>(LOWORD(message.miSecond));
+    const auto flags = static_cast<UINT>(HIWORD(message.miSecond));
+    if ((isChar && message.miFirst == L'\r') || (!isChar && message.miFirst == VK_RETURN))
+        return mvCommit(), 0;
+    if (isChar ? mpOwner->mbFilterChar(static_cast<wchar_t>(message.miFirst), repeats, flags)
+               : mpOwner->mbFilterKey(static_cast<UINT>(message.miFirst), repeats, flags))
+        return 0;
+    return std::nullopt;
+}
+
+void FocusEdit::mvOnChange()
+{
+    if (miTimer)
+        KillTimer(mhWindow, miTimer);
+    miTimer = SetTimer(mhWindow, iLiveUpdateTimer, iLiveUpdateDelay, nullptr);
+}
+
+void FocusEdit::OnTimer()
+{
+    KillTimer(mhWindow, std::exchange(miTimer, 0));
+    if (!mbSettingText && mbLiveUpdate && !mbEnded)
+        mpOwner->mvSetText(*this, moGetText());
+}

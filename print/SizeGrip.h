@@ -1,0 +1,31 @@
+// The grip in the bottom right corner of a sizable dialog: the theme's, or a drawn one without a theme.
+#pragma once
+
+#include "framework/SubclassedWindow.h"
+
+class SizeGrip final : public SubclassedWindow
+{
+public:
+    SizeGrip() = default;
+    ~SizeGrip() override;
+
+    // In the corner of the dialog's client area.
+    void mvCreate(Window dialog);
+    void mvMoveToCorner() const;
+
+protected:
+    LRESULT mlOnMessage(const Message& message) override;
+
+private:
+    // Whether the themed grip can be drawn. With resize, the grip also takes the theme's size.
+    bool mbSizeFromTheme(bool resize);
+    void OnPaint() const;
+    [[nodiscard]] bool mbPaintThemed(HDC device, const RECT& client) const;
+    static void mzPaintClassic(HDC device, const RECT& client);
+    static void mzPaintDots(HDC device, const RECT& client);
+
+    bool mbClassic = true;
+    HMODULE mhThemes = nullptr;
+    int miWidth = 14;
+    int miHeight = 14;
+};

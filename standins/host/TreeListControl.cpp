@@ -1,0 +1,232 @@
+#include "standins/host/TreeListControl.h"
+
+#include "framework/ClassFactory.h"
+#include "framework/ComCall.h"
+#include "framework/SubclassedWindow.h"
+#include "sdk/Kov.h"
+#include "standins/host/CallGate.h"
+#include "util/Text.h"
+
+#include <vector>
+
+namespace host
+{
+namespace
+{
+// A tree's depth beyond which the owner's rows are taken to be going round in a circle.
+constexpr int iDeepest = 64;
+
+// The check box is the state image: none, cleared or checked. The list's first image is never shown.
+constexpr UINT iNoBox = 0;
+constexpr UINT iCleared = 1;
+constexpr UINT iChecked = 2;
+
+class TreeList final : public ComObject<IXRefTreeListCtrl>, public SubclassedWindow
+{
+public:
+    ~TreeList() override
+    {
+        if (SubclassedWindow::mhWindow)
+            DestroyWindow(SubclassedWindow::mhWindow);
+        if (mhBoxes)
+            ImageList_Destroy(mhBoxes);
+    }
+
+    STDMETHODIMP mlCreateWindow(long parent, long left, long top, long width, long height, IFileRefCmd* owner,
+                                BSTR) noexcept override
+    {
+        return glCall(L"TreeList.CreateWindow", {}, [&] {
+            if (!owner || SubclassedWindow::mhWindow)
+                return E_INVALIDARG;
+            const HWND tree =
+                CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS |
+                                    TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                                left, top, width, height, ghWindowFromLong(parent), nullptr, nullptr, nullptr);
+            gvCheckWin32(tree != nullptr);
+            mvAttach(tree);
+            mvMakeBoxes();
+            mlSend(TVM_SETIMAGELIST, TVSIL_STATE, mhBoxes);
+            mpOwner = owner;
+            return S_OK;
+        });
+    }
+
+    STDMETHODIMP mlGetWindow(long* window) noexcept override
+    {
+        return glGive(L"TreeList.GetWindow", window, HandleToLong(SubclassedWindow::mhWindow));
+    }
+
+    STDMETHODIMP mlRefresh() noexcept override
+    {
+        return glCall(L"TreeList.Refresh", {}, [&] {
+            if (!mpOwner)
+                return E_UNEXPECTED;
+            ComPtr<IUnknown> position;
+            glCheck(mpOwner->mlGetRootItems(0, position.mpPut()));
+            mlSend(WM_SETREDRAW, FALSE);
+            mlSend(TVM_DELETEITEM, 0, TVI_ROOT);
+            moRows.clear();
+            for (ComPtr<IFileRefItem> row;
+                 glCheck(mpOwner->mlGetNextRootItem(0, position, row.mpPut())) == S_OK;)
+                mvInsert(row, TVI_ROOT, 0);
+            mlSend(WM_SETREDRAW, TRUE);
+            mvInvalidate();
+            return S_OK;
+        });
+    }
+
+protected:
+    LRESULT mlOnMessage(const Message& message) override
+    {
+        if (message.miId == WM_LBUTTONDOWN)
+        {
+            TVHITTESTINFO hit{{LOWORD(message.miSecond), HIWORD(message.miSecond)}, 0, nullptr};
+            mlSend(TVM_HITTEST, 0, &hit);
+            if (hit.flags & TVHT_ONITEMSTATEICON)
+                return mvToggle(hit.hItem), 0;
+        }
+        else if (message.miId == WM_KEYDOWN && message.miFirst == VK_SPACE)
+            return mvToggle(reinterpret_cast<HTREEITEM>(mlSend(TVM_GETNEXTITEM, TVGN_CARET))), 0;
+        return SubclassedWindow::mlOnMessage(message);
+    }
+
+private:
+    struct Row
+    {
+        ComPtr<IFileRefItem> mpRow;
+        HTREEITEM mhItem;
+    };
+
+    void mvInsert(IFileRefItem* row, HTREEITEM parent, int depth)
+    {
+        long kind = 0;
+        long state = 0;
+        _bstr_t status;
+        glCheck(row->mlGetStatus(0, &kind, &state, status.GetAddress()));
+        long checked = 0;
+        long hasBox = 0;
+        glCheck(row->mlGetAttribute(0, 0, XRefTree::CheckBox, &checked, &hasBox));
+
+        std::wstring label = goGet(row, &IFileRefItem::mlGetName, 0);
+        Variant configuration;
+        if (const auto columns = goTryQuery<IFileRefItem3>(row);
+            columns &&
+            SUCCEEDED(columns->mlGetColumnValue(XRefTree::ConfigurationColumn, 0, configuration.mpPut())))
+        {
+            if (const std::wstring name = configuration.moAsText(); !name.empty())
+                label += L" <" + name + L'>';
+        }
+        if (status.length() > 0)
+            label += L" - " + goText(status);
+
+        TVINSERTSTRUCTW insert{};
+        insert.hParent = parent;
+        insert.hInsertAfter = TVI_LAST;
+        insert.item.mask = TVIF_TEXT | TVIF_STATE | TVIF_PARAM;
+        insert.item.pszText = label.data();
+        insert.item.lParam = static_cast<LPARAM>(moRows.size());
+        insert.item.stateMask = TVIS_STATEIMAGEMASK | TVIS_EXPANDED;
+        insert.item.state =
+            INDEXTOSTATEIMAGEMASK(hasBox ? (checked ? iChecked : iCleared) : iNoBox) | TVIS_EXPANDED;
+        const auto item = reinterpret_cast<HTREEITEM>(mlSend(TVM_INSERTITEMW, 0, &insert));
+        moRows.push_back({row, item});
+        mvShowBox(moRows.back());
+        if (depth >= iDeepest)
+            return;
+
+        ComPtr<IUnknown> position;
+        glCheck(row->mlGetChildren(0, 0, position.mpPut()));
+        for (ComPtr<IFileRefItem> child;
+             position && glCheck(row->mlGetNextChild(0, 0, position, child.mpPut())) == S_OK;)
+            mvInsert(child, item, depth + 1);
+        if (const auto drawings = goTryQuery<IFileRefItem2>(row))
+        {
+            ComPtr<IUnknown> list;
+            glCheck(drawings->mlGetDrawings(0, 0, list.mpPut()));
+            for (ComPtr<IFileRefItem> child;
+                 list && glCheck(drawings->mlGetNextDrawing(0, 0, list, child.mpPut())) == S_OK;)
+                mvInsert(child, item, depth + 1);
+        }
+    }
+
+    // Rows of one file share its state, so every box is shown anew as the owner now has it.
+    void mvToggle(HTREEITEM item)
+    {
+        const auto row = std::ranges::find(moRows, item, &Row::mhItem);
+        long checked = 0;
+        long hasBox = 0;
+        if (row == moRows.end() ||
+            FAILED(row->mpRow->mlGetAttribute(0, 0, XRefTree::CheckBox, &checked, &hasBox)) || !hasBox)
+            return;
+        glCheck(row->mpRow->mlSetAttribute(0, 0, 0, XRefTree::CheckBox, !checked));
+        for (const Row& each : moRows)
+            mvShowBox(each);
+    }
+
+    // The tree view gives a new row a box of its own accord.
+    void mvShowBox(const Row& row) const
+    {
+        long checked = 0;
+        long hasBox = 0;
+        glCheck(row.mpRow->mlGetAttribute(0, 0, XRefTree::CheckBox, &checked, &hasBox));
+        TVITEMW state{};
+        state.mask = TVIF_STATE;
+        state.hItem = row.mhItem;
+        state.stateMask = TVIS_STATEIMAGEMASK;
+        state.state = INDEXTOSTATEIMAGEMASK(hasBox ? (checked ? iChecked : iCleared) : iNoBox);
+        mlSend(TVM_SETITEMW, 0, &state);
+    }
+
+    // The state images: nothing, a cleared box and a checked one. The tree view's own would toggle by
+    // themselves, and be made anew in their own time.
+    void mvMakeBoxes()
+    {
+        const int size = GetSystemMetrics(SM_CXSMICON);
+        mhBoxes = ImageList_Create(size, size, ILC_COLOR32, 3, 0);
+        const HDC screen = GetDC(nullptr);
+        const HDC device = CreateCompatibleDC(screen);
+        const HPEN ink = CreatePen(PS_SOLID, 2, GetSysColor(COLOR_WINDOWTEXT));
+        for (const UINT look : {iNoBox, iCleared, iChecked})
+        {
+            const HBITMAP picture = CreateCompatibleBitmap(screen, size, size);
+            const HGDIOBJ previous = SelectObject(device, picture);
+            RECT area{0, 0, size, size};
+            FillRect(device, &area, GetSysColorBrush(COLOR_WINDOW));
+            InflateRect(&area, -2, -2);
+            if (look != iNoBox)
+                FrameRect(device, &area, GetSysColorBrush(COLOR_WINDOWTEXT));
+            if (look == iChecked)
+            {
+                const HGDIOBJ pen = SelectObject(device, ink);
+                const POINT tick[] = {
+                    {area.left + 2, size / 2}, {size / 2 - 1, area.bottom - 3}, {area.right - 3, area.top + 2}};
+                Polyline(device, tick, 3);
+                SelectObject(device, pen);
+            }
+            SelectObject(device, previous);
+            ImageList_Add(mhBoxes, picture, nullptr);
+            DeleteObject(picture);
+        }
+        DeleteObject(ink);
+        DeleteDC(device);
+        ReleaseDC(nullptr, screen);
+    }
+
+    HIMAGELIST mhBoxes = nullptr;
+    ComPtr<IFileRefCmd> mpOwner;
+    std::vector<Row> moRows;
+};
+} // namespace
+
+TreeListService::TreeListService()
+{
+    glCheck(CoRegisterClassObject(CLSID_XRefTreeListCtrl, ClassFactory<TreeList>::mzCreate(),
+                                  CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &miRegistration));
+}
+
+TreeListService::~TreeListService()
+{
+    CoRevokeClassObject(miRegistration);
+}
+} // namespace host
