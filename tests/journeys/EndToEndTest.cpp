@@ -151,3 +151,40 @@ TEST_F(EndToEndTest, AScriptTaskFromNothingToACheckedInCopy)
     EXPECT_THAT(moVaultFiles(), testing::Contains(L"Copies\\" + mpInstance->moGuid + L".step"));
     EXPECT_THAT(moDetails(), ElementsAre(L"Selected Files", L"p.qvnprt|1/1|<root>"));
 }
+
+TEST_F(EndToEndTest, APrintTaskFromNothingToPrintedFiles)
+{
+    moWorkstation.mvAddPrinter(L"Office");
+    moStore.moPutFile(L"p.qvnprt", "configuration = Default");
+    moStore.moPutFile(L"a.qvnasm", "reference = p.qvnprt");
+    moStore.moPutFile(L"d.qvndrw", "sheet = Wide; 8; 0.42; 0.297\nreference = a.qvnasm");
+
+    mvChooseType(L"Printing");
+    EXPECT_THAT(moUser.moTakeMessages(), ElementsAre(moRestart));
+    mvSetUp([](host::PropertiesDialog& dialog) {
+        User::mzClick(dialog.moShowPage(L"Menu Command").moItem(IDC_MENU_DISPLAY));
+        const Window printer = dialog.moShowPage(L"Printer");
+        User::mzClick(printer.moItem(IDC_PRINTER_FIXED));
+        User::mzType(FindWindowExW(printer.moItem(IDC_PRINTER_NAME), nullptr, L"Edit", nullptr), L"Office");
+        User::mzClick(dialog.moShowPage(L"Files").moItem(IDC_SELECT_DRAWINGS));
+    });
+    EXPECT_THAT(mpTask->moMenuCommands,
+                ElementsAre(testing::Field(&host::TaskProperties::MenuCommand::moMenuText, L"Print Files")));
+
+    // The prompt adds the assembly's drawing, and the user asks for two copies of each.
+    moUser.mvOnNextDialog([](Window prompt) {
+        EXPECT_EQ(prompt.moItem(IDC_TOTAL).moGetText(), L"Total: 2");
+        User::mzType(prompt.moItem(IDC_COPIES), L"2");
+        EXPECT_EQ(prompt.moItem(IDC_TOTAL).moGetText(), L"Total: 4");
+        User::mzClick(prompt.moItem(IDOK));
+    });
+    mvRun(moLaunch({L"a.qvnasm"}));
+
+    Texts jobs;
+    for (const KeyedText& job : moWorkstation.moTakePrintJobs())
+        jobs.push_back(goFileNameOf(job.moFirst(L"source")) + L" on " + job.moFirst(L"printer") + L", copies " +
+                       job.moFirst(L"copies"));
+    EXPECT_THAT(jobs, ElementsAre(L"a.qvnasm on Office, copies 2", L"d.qvndrw on Office, copies 2"));
+    EXPECT_THAT(moDetails(), ElementsAre(L"Printed Files", L"d.qvndrw|Wide|Office|1/1|<root>",
+                                         L"a.qvnasm||Office|1/1|<root>"));
+}

@@ -76,8 +76,15 @@ public:
     }
 
     void mvVisitConvertPages() { mvVisitPages(1); }
+    void mvVisitPrintPages() { mvVisitPages(2); }
     void mvVisitScriptPage() { mvVisitPages(3); }
     void mvCancelScriptDialog() { mvCancelDialogBehind(moOutput, IDC_ADVANCED_SCRIPT); }
+
+    void mvCancelPrintScriptDialog()
+    {
+        moVariables = {{L"__type", 2}};
+        mvCancelDialogBehind(L"Files", IDC_PRINT_SCRIPT);
+    }
 
     template <OutputFormat Format>
     void mvCancelOptions()
@@ -98,13 +105,14 @@ public:
         dialog.mvPressOk();
     }
 
-    // Opens the modal dialog behind a button of a page and cancels it.
+    // Opens the modal dialog behind a button of a page and cancels it. The pages stay open from the first
+    // round on, so that the rounds count only what the dialog takes.
     void mvCancelDialogBehind(const wchar_t* page, int button)
     {
+        if (!moProperties)
+            moProperties.emplace(mpAddIn, *mpVault, *mpTask);
         moUser.mvOnNextDialog([](Window dialog) { User::mzClick(dialog.moItem(IDCANCEL)); });
-        auto dialog = moOpen();
-        User::mzClick(dialog.moShowPage(page).moItem(button));
-        dialog.mvPressCancel();
+        User::mzClick(moProperties->moShowPage(page).moItem(button));
     }
 
     void mvCancelSelection()
@@ -121,11 +129,39 @@ public:
         prompt.mvPressCancel();
     }
 
+    // Both tabs of the print prompt, seen and unseen.
+    void mvCancelPrintPrompt()
+    {
+        mpInstance->moVariables[L"__type"] = 2;
+        mpInstance->moVariables[L"__printer_prname"] = L"Office";
+        mpInstance->moVariables[L"__printer_showprintdlg"] = true;
+        moUser.mvOnNextDialog([](Window prompt) {
+            User::mzChooseTab(prompt.moItem(IDC_PROMPT_TABS), 1);
+            User::mzChooseTab(prompt.moItem(IDC_PROMPT_TABS), 0);
+            User::mzClick(prompt.moItem(IDCANCEL));
+        });
+        EXPECT_TRUE(
+            host::LaunchPrompt(mpAddIn, *mpVault, *mpInstance, {mpVault->moSelect(L"a.qvnprt")}).mbCancelled);
+        mpInstance->moVariables[L"__printer_showprintdlg"] = false;
+        EXPECT_FALSE(
+            host::LaunchPrompt(mpAddIn, *mpVault, *mpInstance, {mpVault->moSelect(L"a.qvnprt")}).mbCancelled);
+        mpInstance->moVariables[L"__type"] = 1;
+    }
+
     void mvShowDetails()
     {
         mpInstance->miStatus = TaskStatus::Failed;
         EXPECT_THAT(host::DetailsPane(mpAddIn, *mpVault, *mpInstance).moGetPages(), SizeIs(1));
     }
+
+    void TearDown() override
+    {
+        if (moProperties)
+            moProperties->mvPressCancel();
+        moProperties.reset();
+    }
+
+    std::optional<host::PropertiesDialog> moProperties;
 };
 
 namespace
@@ -136,6 +172,8 @@ const Opening oOpenings[] = {
     {"ConvertPages", &LeakTest::mvVisitConvertPages},
     {"ScriptPage", &LeakTest::mvVisitScriptPage},
     {"ScriptDialog", &LeakTest::mvCancelScriptDialog},
+    {"PrintPages", &LeakTest::mvVisitPrintPages},
+    {"PrintScriptDialog", &LeakTest::mvCancelPrintScriptDialog},
     {"PdfOptions", &LeakTest::mvCancelOptions<Pdf>},
     {"VistrelOptions", &LeakTest::mvCancelOptions<Vistrel>},
     {"VrmlOptions", &LeakTest::mvCancelOptions<Vrml>},
@@ -152,6 +190,7 @@ const Opening oOpenings[] = {
     {"Selection", &LeakTest::mvCancelSelection},
     {"Details", &LeakTest::mvShowDetails},
     {"ConvertPrompt", &LeakTest::mvCancelPrompt},
+    {"PrintPrompt", &LeakTest::mvCancelPrintPrompt},
 };
 } // namespace
 

@@ -110,6 +110,35 @@ TEST_F(Screenshots, ScriptPage)
     mvShootPages(L"script-");
 }
 
+TEST_F(Screenshots, PrintPages)
+{
+    moVariables[L"__type"] = 2;
+    mvShootPages(L"print-");
+}
+
+// Both tabs, at the smallest size and enlarged.
+TEST_F(Screenshots, PrintPrompt)
+{
+    moStore.moPutFile(L"p.qvnprt", "configuration = Default");
+    moStore.moPutFile(L"a.qvnasm", "reference = p.qvnprt");
+    moStore.moPutFile(L"d.qvndrw", "reference = a.qvnasm");
+    mpInstance->moVariables = {{L"__type", 2}, {L"__printer_autoselectrefstype", 3}};
+    moUser.mvOnNextDialog([](Window prompt) {
+        const Window tabs = prompt.moItem(IDC_PROMPT_TABS);
+        for (const auto& [grow, size] : {std::pair{0, L"small"}, {200, L"large"}})
+        {
+            prompt.mvGrowBy(grow, grow);
+            for (const auto& [tab, name] : {std::pair{0, L"files"}, {1, L"margins"}})
+            {
+                User::mzChooseTab(tabs, tab);
+                gvSaveShot(prompt, goFormat(L"print-prompt-%s-%s", name, size));
+            }
+        }
+        prompt.mlSend(WM_COMMAND, IDCANCEL);
+    });
+    host::LaunchPrompt(mpAddIn, *mpVault, *mpInstance, {mpVault->moSelect(L"a.qvnasm")});
+}
+
 TEST_F(Screenshots, OptionDialogs)
 {
     const std::pair<int, const wchar_t*> formats[] = {
