@@ -38,8 +38,7 @@ std::wstring CFilesDlg::mzRelativeFolder(const std::wstring& root, const std::ws
 void CFilesDlg::OnInitDialog()
 {
     TaskPage::OnInitDialog();
-    moErrorLogFolder =
-        goFormat(LR"(\%s\%s)", goLocalText(135, L"Logs"), goGet(mpTask, &KovTaskProperties::mlGetTaskName));
+    moErrorLogFolder = goDefaultErrorLogFolder(mpTask);
 }
 
 void CFilesDlg::mvExchangeData(const DataExchange& exchange)

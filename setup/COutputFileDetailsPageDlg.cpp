@@ -22,9 +22,7 @@ void COutputFileDetailsPageDlg::OnInitDialog()
                        [this](Blob& edit) { return moConversion.moGetPathExample(edit); });
     moPrimary.mvSetText(LR"(<Path>\<Filename>_<Extension>_<Configuration>)");
     moSecondary.mvSetText({});
-    moItem(IDC_LOG_FOLDER)
-        .mvSetText(goFormat(LR"(\%s\%s)", goLocalText(135, L"Logs"),
-                            goGet(mpTask, &KovTaskProperties::mlGetTaskName)));
+    moItem(IDC_LOG_FOLDER).mvSetText(goDefaultErrorLogFolder(mpTask));
 }
 
 // The format may have changed while the page was hidden.

@@ -17,6 +17,12 @@ constexpr UINT WM_TASK_PAGE_CHANGED = WM_USER + 103;
 
 constexpr TextId goAdministrationCaption{188, L"Qorvane Ledra Administration"};
 
+// Where a task keeps its error logs until the administrator says otherwise: "\Logs\" and the task's name.
+inline std::wstring goDefaultErrorLogFolder(KovTaskProperties* task)
+{
+    return L'\\' + goLocalText(135, L"Logs") + L'\\' + goGet(task, &KovTaskProperties::mlGetTaskName);
+}
+
 class TaskPage : public LayoutDialog
 {
 public:
