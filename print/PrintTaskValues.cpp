@@ -32,13 +32,3 @@ Str goGetTaskString(const wchar_t* name, IKovTaskInstance* instance)
         glGuard([&] { text = value->moAsText(); });
     return Str(text);
 }
-
-void gvSetTaskInt(IKovTaskInstance* instance, const wchar_t* name, int value)
-{
-    glCheck(instance->mlSetValue(goBstr(name), Variant(value)));
-}
-
-void gvSetTaskString(IKovTaskInstance* instance, const wchar_t* name, const std::wstring& value)
-{
-    glCheck(instance->mlSetValue(goBstr(name), Variant(value)));
-}

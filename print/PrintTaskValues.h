@@ -9,7 +9,3 @@
 
 // Empty when the value cannot be read or is no text.
 [[nodiscard]] Str goGetTaskString(const wchar_t* name, IKovTaskInstance* instance);
-
-// Raises the task instance's refusal.
-void gvSetTaskInt(IKovTaskInstance* instance, const wchar_t* name, int value);
-void gvSetTaskString(IKovTaskInstance* instance, const wchar_t* name, const std::wstring& value);

@@ -97,7 +97,7 @@ std::wstring goJoinPath(std::wstring_view folder, std::wstring_view more)
 bool gbIsUnder(std::wstring_view path, std::wstring_view root)
 {
     const std::wstring base = goWithoutTrailingBackslashes(root);
-    return !base.empty() && gbEqualNoCase(path.substr(0, base.size()), base) &&
+    return !base.empty() && gbStartsWithNoCase(path, base) &&
            (path.size() == base.size() || path[base.size()] == L'\\');
 }
 
