@@ -93,7 +93,7 @@ void CQVTaskAddIn::mvPromptForConversion(IKovVault5* vault, IKovTaskInstance* in
 {
     // A page needs a parent even to find that it has nothing to ask.
     const HWND parent = ghWindowFromLong(cmd.miParentWindow);
-    mpConversionPrompt.reset();
+    mpConversionPrompt.reset(); // the prompt that it replaces goes first, window and all
     mpConversionPrompt =
         std::make_unique<CConversionSettingsPageDlg>(goTryQuery<KovVaultEx>(vault), instance, PageMode::Launch);
     mpConversionPrompt->mvCreate(parent ? parent : HWND_MESSAGE);

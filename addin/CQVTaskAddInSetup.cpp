@@ -27,11 +27,12 @@ void gvOpenPage(std::unique_ptr<Page>& page, HWND parent, IUnknown* task, Argume
 }
 
 // Stops at the first failure.
-HRESULT glSavePages(std::initializer_list<TaskPage*> pages, IUnknown* task)
+HRESULT glSavePages(std::initializer_list<TaskPage*> pages, IUnknown* task,
+                    HRESULT (TaskPage::*save)(IUnknown*) noexcept = &TaskPage::mlSaveTaskValues)
 {
     for (TaskPage* page : pages)
     {
-        if (const HRESULT result = page ? page->mlSaveTaskValues(task) : S_OK; FAILED(result))
+        if (const HRESULT result = page ? (page->*save)(task) : S_OK; FAILED(result))
             return result;
     }
     return S_OK;
@@ -141,7 +142,7 @@ HRESULT CQVTaskAddIn::mlSavePrintPages(KovTaskProperties* task, std::wstring& re
         }
     }
     return glSavePages({mpPrinterPage.get(), mpPaperSizePage.get(), mpMarginsPage.get(), mpFilesPage.get()},
-                       task);
+                       task, &TaskPage::mlStoreTaskValues);
 }
 
 void CQVTaskAddIn::mvBuildScriptPage(HWND parent, KovTaskProperties* task, PageList& pages)

@@ -35,12 +35,19 @@ public:
     // and does not write its defaults over the task's settings.
     [[nodiscard]] HRESULT mlSaveTaskValues(IUnknown* task) noexcept
     {
+        const HRESULT read = glGuard([&] {
+            glCheck(mlLoadResult);
+            return mbReadControls() ? S_OK : S_FALSE;
+        });
+        return read == S_OK ? mlStoreTaskValues(task) : read;
+    }
+
+    // Stores what the controls gave when they were last read, for pages that are all read before any stores.
+    [[nodiscard]] HRESULT mlStoreTaskValues(IUnknown* task) noexcept
+    {
         return glGuard([&] {
             glCheck(mlLoadResult);
-            if (!mbReadControls())
-                return S_FALSE;
             mvSave(task);
-            return S_OK;
         });
     }
 
