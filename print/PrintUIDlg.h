@@ -65,7 +65,6 @@ private:
     // The listing holds the values of the rows.
     HRESULT mlListFiles(ComPtr<KovBatchListing>& listing, SafeArr<ListingColumnRecord>& columns,
                         SafeArr<ListingRowRecord>& rows);
-    [[nodiscard]] FileInfo* moFindFile(long id, const std::wstring& configuration) const;
     void mvRefreshTree();
     void mvShowTab(int tab) const;
     bool OnEraseBackground(HDC device) const;

@@ -87,11 +87,6 @@ HRESULT PrintUIDlg::mlListFiles(ComPtr<KovBatchListing>& listing, SafeArr<Listin
     return result;
 }
 
-FileInfo* PrintUIDlg::moFindFile(long id, const std::wstring& configuration) const
-{
-    return moTree.mpFindFile(id, configuration);
-}
-
 // The control asks for the tree anew, and the files it showed before keep their check boxes.
 void PrintUIDlg::mvRefreshTree()
 {
