@@ -194,7 +194,7 @@ std::wstring QVManager::moGetBuildText() const
 HRESULT QVManager::mlFail(HRESULT code, TextId text)
 {
     if (moLastError.empty())
-        glGuard([&] { moLastError = goFormat(goLocalText(text).c_str(), mlQVVersion); });
+        glGuard([&] { moLastError = goLocalFormat(text, mlQVVersion); });
     return code;
 }
 

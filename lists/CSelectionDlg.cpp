@@ -91,7 +91,7 @@ void CSelectionDlg::OnInitDialog()
     moList().mvSetSmallImages(ghGetSystemImages());
     moVaultRoot = goWithoutTrailingBackslashes(goGet(mpVault, &IKovVault5::mlGetRootPath));
     if (!moTaskName.empty())
-        mvSetText(goFormat(goLocalText(161, L"Select Files and Folders for %s").c_str(), moTaskName));
+        mvSetText(goLocalFormat({161, L"Select Files and Folders for %s"}, moTaskName));
 }
 
 void CSelectionDlg::OnOK()

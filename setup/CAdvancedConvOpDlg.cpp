@@ -87,8 +87,8 @@ void CAdvancedConvOpDlg::OnInitDialog()
     LayoutDialog::OnInitDialog();
     const std::wstring name = goGetFormatName(meFormat);
     const size_t bracket = name.find(L'(');
-    mvSetText(goFormat(goLocalText(22, L"Advanced Scripting Options (%s)").c_str(),
-                       goTrim(name.substr(0, bracket == name.npos ? 0 : bracket))));
+    mvSetText(goLocalFormat({22, L"Advanced Scripting Options (%s)"},
+                            goTrim(name.substr(0, bracket == name.npos ? 0 : bracket))));
     mvAnchor({IDOK, IDCANCEL, IDC_OPTIONS_HELP}, StrWnd::Right | StrWnd::Bottom);
     mvAnchor({IDC_RESET_ALL}, StrWnd::Left | StrWnd::Bottom);
 

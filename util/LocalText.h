@@ -1,6 +1,8 @@
 // The add-in's texts in the user's language, from the maker's string library.
 #pragma once
 
+#include "util/Text.h"
+
 #include <string>
 
 // A text that can stand in a table until it is needed.
@@ -19,4 +21,12 @@ constexpr wchar_t goTextFile[] = L"QVTaskAddIn";
 [[nodiscard]] inline std::wstring goLocalText(int id, const wchar_t* english)
 {
     return goLocalText({id, english});
+}
+
+// A translation is a format only with the conversions of its English text; else the English text formats.
+template <class... Arguments>
+[[nodiscard]] std::wstring goLocalFormat(TextId text, const Arguments&... arguments)
+{
+    const std::wstring local = goLocalText(text);
+    return goFormat(gbSameConversions(local, text.mpEnglish) ? local.c_str() : text.mpEnglish, arguments...);
 }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdarg>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -17,7 +18,52 @@ int giCompareIgnoringCase(std::wstring_view left, std::wstring_view right) noexc
                                 static_cast<int>(right.size()), TRUE) -
            CSTR_EQUAL;
 }
+
+// Each conversion as written, from its "%" to its letter; nothing when one is incomplete or unknown.
+std::optional<std::vector<std::wstring_view>> goConversionsOf(std::wstring_view format)
+{
+    std::vector<std::wstring_view> conversions;
+    for (size_t start = format.find(L'%'); start != format.npos; start = format.find(L'%', start))
+    {
+        size_t end = start + 1;
+        const auto skip = [&](std::wstring_view characters) {
+            while (end < format.size() && characters.find(format[end]) != characters.npos)
+                ++end;
+        };
+        const auto take = [&](std::wstring_view text) {
+            const bool found = format.substr(end, text.size()) == text;
+            end += found ? text.size() : 0;
+            return found;
+        };
+        skip(L"-+ #0");
+        if (!take(L"*"))
+            skip(L"0123456789");
+        if (take(L"."))
+        {
+            if (!take(L"*"))
+                skip(L"0123456789");
+        }
+        for (const std::wstring_view length :
+             {L"I64", L"I32", L"hh", L"ll", L"h", L"l", L"L", L"w", L"I", L"j", L"z", L"t"})
+        {
+            if (take(length))
+                break;
+        }
+        constexpr std::wstring_view letters = L"%cCdiouxXeEfgGaApsSn";
+        if (end == format.size() || letters.find(format[end]) == letters.npos)
+            return std::nullopt;
+        conversions.push_back(format.substr(start, ++end - start));
+        start = end;
+    }
+    return conversions;
+}
 } // namespace
+
+bool gbSameConversions(std::wstring_view format, std::wstring_view model)
+{
+    const auto conversions = goConversionsOf(format);
+    return conversions && conversions == goConversionsOf(model);
+}
 
 std::wstring detail::goFormatArguments(const wchar_t* format, ...)
 {

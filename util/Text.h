@@ -32,6 +32,10 @@ template <class... Arguments>
     return detail::goFormatArguments(format, detail::goFormatArgument(arguments)...);
 }
 
+// Whether the format takes the model's arguments: the same conversions in the same order, "%%" counted as one.
+// A conversion that the runtime does not know, or one cut off at the end, matches nothing.
+[[nodiscard]] bool gbSameConversions(std::wstring_view format, std::wstring_view model);
+
 // With a decimal point, whatever locale the host has chosen.
 [[nodiscard]] std::wstring goFormatFixed(double value, int decimals);
 

@@ -81,6 +81,15 @@ TEST_F(QVManagerTest, SaysWhenTheApplicationIsNotInstalled)
     }
 }
 
+TEST_F(QVManagerTest, SaysItInEnglishWhenTheTranslationWouldTakeTheYearForAText)
+{
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L"Qorvapp.Application");
+    mvTranslate("[TS]\r\n8=Qorvane %s ist nicht installiert.\r\n");
+    mvBeginRun(TaskType::Script, 2019);
+    EXPECT_EQ(moCad.mlStart(), CO_E_CLASSSTRING);
+    EXPECT_EQ(moCad.moGetLastError(), L"Qorvane 2019 is not installed.");
+}
+
 TEST_F(QVManagerTest, AFailedStartLeavesNoProcessAndTheRestartTriesAgain)
 {
     const std::pair<const char*, const wchar_t*> cases[] = {

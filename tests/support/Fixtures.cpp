@@ -44,6 +44,14 @@ MachineTest::~MachineTest()
     gvRemoveTree(moFolder);
 }
 
+void MachineTest::mvTranslate(std::string_view lines) const
+{
+    gvCheckWin32(CopyFileW(host::goBuiltPath(LR"(ledra\Phrasebook.dll)").c_str(),
+                           moScratch(L"Phrasebook.dll").c_str(), FALSE));
+    gvWriteFile(moScratch(L"QVTaskAddIn.lang"), lines);
+    goKey(HKEY_LOCAL_MACHINE, goProductKey).mbWriteString(L"Location", moFolder);
+}
+
 host::StoredFile& HostTest::moStored(const std::wstring& path) const
 {
     host::StoredFile* file = moStore.mpFindFile(path);

@@ -19,6 +19,9 @@ protected:
 
     [[nodiscard]] std::wstring moScratch(std::wstring_view name) const { return goJoinPath(moFolder, name); }
 
+    // Makes the folder the product folder, with the string library and these lines as its translations.
+    void mvTranslate(std::string_view lines) const;
+
     std::wstring moFolder;
 };
 

@@ -19,10 +19,7 @@ TEST_F(MakerLibrariesTest, AMissingLibraryIsAFailureThatALaterCallGetsOver)
 
 TEST_F(MakerLibrariesTest, TextsComeFromTheProductFolder)
 {
-    CopyFileW(host::goBuiltPath(LR"(ledra\Phrasebook.dll)").c_str(), moScratch(L"Phrasebook.dll").c_str(),
-              FALSE);
-    gvWriteFile(moScratch(L"QVTaskAddIn.lang"), "[TS]\r\n142=SCHRITT (*.step)\r\n");
-    goKey(HKEY_LOCAL_MACHINE, goProductKey).mbWriteString(L"Location", moFolder);
+    mvTranslate("[TS]\r\n142=SCHRITT (*.step)\r\n");
 
     EXPECT_EQ(goGetFormatName(OutputFormat::Step), L"SCHRITT (*.step)");
     EXPECT_EQ(goGetFormatName(OutputFormat::Stl), L"STL (*.stl)");
