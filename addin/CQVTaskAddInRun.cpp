@@ -99,6 +99,7 @@ void CQVTaskAddIn::mvBeginRun(Run& run)
 
     const bool replaceOutput = goGetTaskValue(run.mpInstance, TaskVariable::ReplaceOutput).mbAsBool();
     glCheck(moVault.mlInit(run.mpVault, meTaskType, replaceOutput));
+    moVault.mvTraceTo(moMacros);
 
     const auto script = goFindTaskValue(run.mpInstance, TaskVariable::Script);
     if (!script)

@@ -5,7 +5,7 @@
 #include "vault/KovManager.h"
 
 // Failures of the host are raised.
-class MacroContext final : public VaultErrorLog
+class MacroContext final : public VaultErrorLog, public VaultTrace
 {
 public:
     // Forgets the earlier task, also when it fails.
@@ -19,6 +19,7 @@ public:
     [[nodiscard]] std::wstring moGetErrorLogPath() const;
     void mvAppendToErrorLog(std::wstring text) const;
     void mvLogVaultError(HRESULT code, const std::wstring& text) override;
+    void mvTraceVault(const std::wstring& line) noexcept override;
 
 private:
     using TagValues = std::map<MacroTag, std::wstring>;

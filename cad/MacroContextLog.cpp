@@ -1,6 +1,7 @@
 // The error log of a task instance.
 #include "cad/MacroContext.h"
 
+#include "cad/Trace.h"
 #include "util/Path.h"
 #include "vault/ErrorText.h"
 #include "vault/TaskValues.h"
@@ -54,4 +55,9 @@ void MacroContext::mvLogVaultError(HRESULT code, const std::wstring& text)
     }
     mvAppendToErrorLog(L"An error occured: " + text + L"\r\n\t" + goText(name) + L"\r\n\t" +
                        goText(description));
+}
+
+void MacroContext::mvTraceVault(const std::wstring& line) noexcept
+{
+    gvTrace(L"%s", line);
 }

@@ -6,6 +6,7 @@
 #include "vault/FileCardData.h"
 #include "vault/VaultAccess.h"
 #include "vault/VaultErrorLog.h"
+#include "vault/VaultTrace.h"
 
 #include <map>
 #include <memory>
@@ -44,6 +45,9 @@ public:
 
     // Forgets the earlier run. Raises without a vault.
     [[nodiscard]] HRESULT mlInit(KovVaultEx* vault, TaskType type, bool replaceOutput);
+
+    // Until the manager is replaced. Without one, what the trace would hear is dropped.
+    void mvTraceTo(VaultTrace& trace) { mpTrace = &trace; }
 
     [[nodiscard]] static HRESULT miReadTaskType(IKovTaskInstance* instance, TaskType& type) noexcept;
     [[nodiscard]] static bool mbIsCadFile(std::wstring_view path);
@@ -84,8 +88,9 @@ public:
     [[nodiscard]] static HRESULT mlReadFileLists(IKovTaskInstance* instance, std::vector<File>& records,
                                                  bool preferOutputs) noexcept;
 
-    // Tells the vault's local service, if there is one, about a local file.
-    static void mvNotifyPipe(int code, std::wstring_view path) noexcept;
+    // Tells the vault's local service, if there is one, about a local file. False when another process kept
+    // the service's mutex for longer than a run may wait, and the service was not told.
+    [[nodiscard]] static bool mbNotifyPipe(int code, std::wstring_view path) noexcept;
 
 private:
     class FailureReport;
@@ -96,6 +101,7 @@ private:
     void mvResolveVersions(const Sources& sources) const;
 
     [[nodiscard]] bool mbIsUnderRoot(const std::wstring& path) const;
+    bool mbAnnounceLocalFile(const std::wstring& path) const;
     [[nodiscard]] bool mbPrepareOutput(File& output, const std::wstring& canonicalPath) const;
     [[nodiscard]] FileIdRecord moAddKeptFile(const std::wstring& path) const;
 
@@ -115,6 +121,7 @@ private:
                                                   const File& output, Variant& value);
 
     File* mpCurrentSource = nullptr;
+    VaultTrace* mpTrace = nullptr;
     std::vector<File> moOutputs;
     ComPtr<KovVaultEx> mpVault;
     std::wstring moVaultRoot;

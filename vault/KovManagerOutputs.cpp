@@ -20,9 +20,8 @@ void gvHoldForNewVersion(const VaultFile& existing, KovManager::File& output)
     output.mbInVault = true;
 }
 
-void gvDeleteFromVault(const VaultFile& existing, const std::wstring& path)
+void gvDeleteFromVault(const VaultFile& existing)
 {
-    KovManager::mvNotifyPipe(KovLocalService::NewLocalFile, path);
     glCheck(existing.mpFolder->mlDeleteFile(0, goGet(existing.mpFile, &KovFile::mlGetID), VARIANT_TRUE));
 }
 } // namespace
@@ -70,10 +69,13 @@ void KovManager::mvRegisterOutput(const std::wstring& path, const std::wstring& 
         return;
     }
 
-    // The service expects to hear of a new file this often.
+    // The service expects to hear of a new file this often; a busy one is not kept waiting for again.
     constexpr int announcements = 3;
     for (int count = 0; output.miDocID == 0 && count < announcements; ++count)
-        mvNotifyPipe(KovLocalService::NewLocalFile, canonical);
+    {
+        if (!mbAnnounceLocalFile(canonical))
+            break;
+    }
 
     moOutputs.push_back(std::move(output));
     moOutputIndexes.emplace(canonical, moOutputs.size() - 1);
@@ -92,7 +94,10 @@ bool KovManager::mbPrepareOutput(File& output, const std::wstring& canonicalPath
     else if (output.mbKeep)
         return false;
     else if (mbReplaceOutput && !isSource)
-        gvDeleteFromVault(*existing, canonicalPath);
+    {
+        mbAnnounceLocalFile(canonicalPath);
+        gvDeleteFromVault(*existing);
+    }
     else
         gvHoldForNewVersion(*existing, output);
     return true;

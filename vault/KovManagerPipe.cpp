@@ -2,9 +2,13 @@
 #include "vault/KovManager.h"
 
 #include "framework/Handle.h"
+#include "util/Wait.h"
 
 namespace
 {
+// Another process may hold the mutex for ever; the run goes on without telling the service after this.
+constexpr std::chrono::seconds oLongestMutexWait{3};
+
 // Access is denied for a moment while another account's mutex is being closed, and for good while it lives.
 Handle goOpenMutex()
 {
@@ -40,11 +44,24 @@ void gvSendMessage(int code, std::wstring_view path) noexcept
 }
 } // namespace
 
-void KovManager::mvNotifyPipe(int code, std::wstring_view path) noexcept
+// Without a mutex to be had, the message goes without one.
+bool KovManager::mbNotifyPipe(int code, std::wstring_view path) noexcept
 {
     const Handle mutex = goOpenMutex();
-    const bool owned = mutex && WaitForSingleObject(mutex, INFINITE) != WAIT_FAILED;
+    if (mutex && !gbWait(oLongestMutexWait, mutex))
+        return false;
     gvSendMessage(code, path);
-    if (owned)
+    if (mutex)
         ReleaseMutex(mutex);
+    return true;
+}
+
+bool KovManager::mbAnnounceLocalFile(const std::wstring& path) const
+{
+    if (mbNotifyPipe(KovLocalService::NewLocalFile, path))
+        return true;
+    if (mpTrace)
+        mpTrace->mvTraceVault(goFormat(L"The local service stayed busy for %d s, and was not told of %s",
+                                       static_cast<int>(oLongestMutexWait.count()), path));
+    return false;
 }

@@ -4,13 +4,14 @@
 #include "tests/support/Fixtures.h"
 #include "vault/KovManager.h"
 
-class KovManagerTest : public HostTest, protected VaultErrorLog
+class KovManagerTest : public HostTest, protected VaultErrorLog, protected VaultTrace
 {
 protected:
     void mvStart(const std::vector<host::Selection>& selection, TaskType type = TaskType::Convert,
                  bool replace = false)
     {
         glCheck(moManager.mlInit(mpVault, type, replace));
+        moManager.mvTraceTo(*this);
         mvGetFiles(selection, true);
     }
 
@@ -35,8 +36,10 @@ protected:
     HRESULT mlReturnOutputs() { return moManager.mlCheckInOutputs(mpVault, mpInstance, *this); }
 
     void mvLogVaultError(HRESULT, const std::wstring& text) override { moLog.push_back(text); }
+    void mvTraceVault(const std::wstring& line) noexcept override { moTrace.push_back(line); }
 
     KovManager moManager;
     KovManager::Sources moSources;
     Texts moLog;
+    Texts moTrace;
 };

@@ -2,6 +2,10 @@
 #include "tests/vault/KovManagerFixture.h"
 #include "util/Date.h"
 
+#include <thread>
+
+using namespace std::chrono_literals;
+
 class OutputsTest : public KovManagerTest
 {
 protected:
@@ -250,12 +254,71 @@ TEST_F(OutputsTest, TheErrorLogIsAddedOnceAndThenGetsVersions)
 
 TEST(LocalService, GetsOneMessageWithThePathCutAndNeedNotBeThere)
 {
-    KovManager::mvNotifyPipe(1, L"nobody listens");
+    EXPECT_TRUE(KovManager::mbNotifyPipe(1, L"nobody listens"));
 
     const host::LocalService service;
-    KovManager::mvNotifyPipe(1, std::wstring(300, L'x'));
-    KovManager::mvNotifyPipe(2, {});
+    EXPECT_TRUE(KovManager::mbNotifyPipe(1, std::wstring(300, L'x')));
+    EXPECT_TRUE(KovManager::mbNotifyPipe(2, {}));
     using Announcement = host::LocalService::Announcement;
     EXPECT_THAT(service.moGetAnnouncements(),
                 ElementsAre(Announcement{1, std::wstring(260, L'x'), 526}, Announcement{2, L"", 6}));
+}
+
+// Another process that has taken the local service's mutex and keeps it until the object ends.
+class BusyLocalService
+{
+public:
+    BusyLocalService()
+        : moThread([this] {
+              const Handle mutex(CreateMutexW(nullptr, TRUE, KovLocalService::MutexName));
+              SetEvent(mhTaken);
+              WaitForSingleObject(mhDone, INFINITE);
+              ReleaseMutex(mutex);
+          })
+    {
+        WaitForSingleObject(mhTaken, INFINITE);
+    }
+    BusyLocalService(const BusyLocalService&) = delete;
+    BusyLocalService& operator=(const BusyLocalService&) = delete;
+    ~BusyLocalService()
+    {
+        SetEvent(mhDone);
+        moThread.join();
+    }
+
+private:
+    const Handle mhTaken{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    const Handle mhDone{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    std::thread moThread;
+};
+
+TEST_F(OutputsTest, ABusyLocalServiceIsPassedByWithATraceLineAndAnAbandonedOneIsFree)
+{
+    const host::LocalService service;
+    mvStartBoth();
+    {
+        const BusyLocalService busy;
+        const auto waited = [](const auto& step) {
+            const auto start = std::chrono::steady_clock::now();
+            step();
+            return std::chrono::steady_clock::now() - start;
+        };
+        EXPECT_LT(waited([] { EXPECT_FALSE(KovManager::mbNotifyPipe(1, L"busy")); }), 5s);
+
+        // Three announcements of a new output would wait three times.
+        EXPECT_LT(waited([&] { mvSave(0, L"new.pdf"); }), 5s);
+        EXPECT_THAT(moTrace, ElementsAre(HasSubstr(moInVault(L"new.pdf"))));
+    }
+    EXPECT_EQ(mlReturnOutputs(), S_OK);
+    EXPECT_EQ(moStored(L"new.pdf").moGetVersion().moContent, "new");
+    EXPECT_THAT(service.moGetAnnouncements(), IsEmpty());
+
+    // An owner that ended without releasing the mutex has left it to the next one.
+    Handle abandoned;
+    std::thread([&] { abandoned = Handle(CreateMutexW(nullptr, TRUE, KovLocalService::MutexName)); }).join();
+    EXPECT_TRUE(KovManager::mbNotifyPipe(2, L"abandoned"));
+    EXPECT_TRUE(KovManager::mbNotifyPipe(3, L"released"));
+    using Announcement = host::LocalService::Announcement;
+    EXPECT_THAT(service.moGetAnnouncements(),
+                ElementsAre(Announcement{2, L"abandoned", 24}, Announcement{3, L"released", 22}));
 }
