@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -153,12 +155,26 @@ std::pair<long, std::wstring> FileTree::mzKey(long id, const std::wstring& confi
     return {id, goLowerCase(configuration)};
 }
 
+// A file that several others share is looked below once, so that shared sub-assemblies cost no more than
+// their number.
 bool FileTree::mzReaches(const FileInfo& from, const FileInfo& to)
 {
-    if (&from == &to)
-        return true;
-    const auto below = [&](const FileList& files) {
-        return std::ranges::any_of(files, [&](const auto& file) { return mzReaches(*file, to); });
-    };
-    return below(from.moReferences) || below(from.moDrawings);
+    std::unordered_set<const FileInfo*> seen{&from};
+    std::vector<const FileInfo*> waiting{&from};
+    while (!waiting.empty())
+    {
+        const FileInfo* file = waiting.back();
+        waiting.pop_back();
+        if (file == &to)
+            return true;
+        for (const FileList* below : {&file->moReferences, &file->moDrawings})
+        {
+            for (const RefPtr<FileInfo>& next : *below)
+            {
+                if (seen.insert(next.mpGet()).second)
+                    waiting.push_back(next.mpGet());
+            }
+        }
+    }
+    return false;
 }

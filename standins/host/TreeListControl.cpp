@@ -7,27 +7,54 @@
 #include "standins/host/CallGate.h"
 #include "util/Text.h"
 
+#include <functional>
 #include <vector>
 
 namespace host
 {
 namespace
 {
-// A tree's depth beyond which the owner's rows are taken to be going round in a circle.
-constexpr int iDeepest = 64;
+constexpr int iTreeId = 1;
 
 // The check box is the state image: none, cleared or checked. The list's first image is never shown.
 constexpr UINT iNoBox = 0;
 constexpr UINT iCleared = 1;
 constexpr UINT iChecked = 2;
 
+// The control's own window around the tree view, which hears of the rows that open.
+class Holder final : public SubclassedWindow
+{
+public:
+    void mvOnOpening(std::function<void(const NMTREEVIEWW&)> handler)
+    {
+        mvOnNotify<NMTREEVIEWW>(iTreeId, TVN_ITEMEXPANDINGW, [handler](const NMTREEVIEWW& change) {
+            if (change.action & TVE_EXPAND)
+                handler(change);
+            return FALSE;
+        });
+    }
+
+protected:
+    LRESULT mlOnMessage(const Message& message) override
+    {
+        const HWND tree = GetDlgItem(mhWindow, iTreeId);
+        if (message.miId == WM_SIZE && tree)
+            MoveWindow(tree, 0, 0, LOWORD(message.miSecond), HIWORD(message.miSecond), TRUE);
+        else if (message.miId == WM_SETFOCUS && tree)
+            return SetFocus(tree), 0;
+        return SubclassedWindow::mlOnMessage(message);
+    }
+};
+
+// A row's own rows are asked for when it first opens, as a tree of shared files may be too large to list
+// whole. The roots open at once.
 class TreeList final : public ComObject<IXRefTreeListCtrl>, public SubclassedWindow
 {
 public:
     ~TreeList() override
     {
-        if (SubclassedWindow::mhWindow)
-            DestroyWindow(SubclassedWindow::mhWindow);
+        if (const HWND holder = moHolder)
+            DestroyWindow(holder);
         if (mhBoxes)
             ImageList_Destroy(mhBoxes);
     }
@@ -36,13 +63,20 @@ public:
                                 BSTR) noexcept override
     {
         return glCall(L"TreeList.CreateWindow", {}, [&] {
-            if (!owner || SubclassedWindow::mhWindow)
+            if (!owner || HWND(moHolder))
                 return E_INVALIDARG;
-            const HWND tree =
-                CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS |
-                                    TVS_LINESATROOT | TVS_SHOWSELALWAYS,
-                                left, top, width, height, ghWindowFromLong(parent), nullptr, nullptr, nullptr);
+            const HWND holder =
+                CreateWindowExW(WS_EX_CONTROLPARENT, L"STATIC", L"", WS_CHILD | WS_VISIBLE, left, top, width,
+                                height, ghWindowFromLong(parent), nullptr, nullptr, nullptr);
+            gvCheckWin32(holder != nullptr);
+            moHolder.mvAttach(holder);
+            moHolder.mvOnOpening([this](const NMTREEVIEWW& change) { mvOpen(change.itemNew.lParam); });
+
+            const HWND tree = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
+                                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASLINES |
+                                                  TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                                              0, 0, width, height, holder, reinterpret_cast<HMENU>(iTreeId),
+                                              nullptr, nullptr);
             gvCheckWin32(tree != nullptr);
             mvAttach(tree);
             mvMakeBoxes();
@@ -54,7 +88,7 @@ public:
 
     STDMETHODIMP mlGetWindow(long* window) noexcept override
     {
-        return glGive(L"TreeList.GetWindow", window, HandleToLong(SubclassedWindow::mhWindow));
+        return glGive(L"TreeList.GetWindow", window, HandleToLong(HWND(moHolder)));
     }
 
     STDMETHODIMP mlRefresh() noexcept override
@@ -69,7 +103,10 @@ public:
             moRows.clear();
             for (ComPtr<IFileRefItem> row;
                  glCheck(mpOwner->mlGetNextRootItem(0, position, row.mpPut())) == S_OK;)
-                mvInsert(row, TVI_ROOT, 0);
+                mvInsert(row, TVI_ROOT);
+            for (auto item = reinterpret_cast<HTREEITEM>(mlSend(TVM_GETNEXTITEM, TVGN_ROOT)); item;
+                 item = reinterpret_cast<HTREEITEM>(mlSend(TVM_GETNEXTITEM, TVGN_NEXT, item)))
+                mlSend(TVM_EXPAND, TVE_EXPAND, item);
             mlSend(WM_SETREDRAW, TRUE);
             mvInvalidate();
             return S_OK;
@@ -96,9 +133,45 @@ private:
     {
         ComPtr<IFileRefItem> mpRow;
         HTREEITEM mhItem;
+        bool mbOpened = false;
     };
 
-    void mvInsert(IFileRefItem* row, HTREEITEM parent, int depth)
+    // The references first, then the drawings. Stops early, with true, when the visitor answers true.
+    static bool mzVisitRowsBelow(IFileRefItem* row, const std::function<bool(IFileRefItem*)>& visit)
+    {
+        ComPtr<IUnknown> position;
+        glCheck(row->mlGetChildren(0, 0, position.mpPut()));
+        for (ComPtr<IFileRefItem> child;
+             position && glCheck(row->mlGetNextChild(0, 0, position, child.mpPut())) == S_OK;)
+        {
+            if (visit(child))
+                return true;
+        }
+        if (const auto drawings = goTryQuery<IFileRefItem2>(row))
+        {
+            ComPtr<IUnknown> list;
+            glCheck(drawings->mlGetDrawings(0, 0, list.mpPut()));
+            for (ComPtr<IFileRefItem> child;
+                 list && glCheck(drawings->mlGetNextDrawing(0, 0, list, child.mpPut())) == S_OK;)
+            {
+                if (visit(child))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    void mvOpen(LPARAM index)
+    {
+        if (index < 0 || static_cast<size_t>(index) >= moRows.size() || moRows[index].mbOpened)
+            return;
+        moRows[index].mbOpened = true;
+        const ComPtr<IFileRefItem> row = moRows[index].mpRow;
+        const HTREEITEM item = moRows[index].mhItem;
+        mzVisitRowsBelow(row, [&](IFileRefItem* child) { return mvInsert(child, item), false; });
+    }
+
+    void mvInsert(IFileRefItem* row, HTREEITEM parent)
     {
         long kind = 0;
         long state = 0;
@@ -123,31 +196,15 @@ private:
         TVINSERTSTRUCTW insert{};
         insert.hParent = parent;
         insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT | TVIF_STATE | TVIF_PARAM;
+        insert.item.mask = TVIF_TEXT | TVIF_STATE | TVIF_PARAM | TVIF_CHILDREN;
         insert.item.pszText = label.data();
         insert.item.lParam = static_cast<LPARAM>(moRows.size());
-        insert.item.stateMask = TVIS_STATEIMAGEMASK | TVIS_EXPANDED;
-        insert.item.state =
-            INDEXTOSTATEIMAGEMASK(hasBox ? (checked ? iChecked : iCleared) : iNoBox) | TVIS_EXPANDED;
+        insert.item.cChildren = mzVisitRowsBelow(row, [](IFileRefItem*) { return true; }) ? 1 : 0;
+        insert.item.stateMask = TVIS_STATEIMAGEMASK;
+        insert.item.state = INDEXTOSTATEIMAGEMASK(hasBox ? (checked ? iChecked : iCleared) : iNoBox);
         const auto item = reinterpret_cast<HTREEITEM>(mlSend(TVM_INSERTITEMW, 0, &insert));
         moRows.push_back({row, item});
         mvShowBox(moRows.back());
-        if (depth >= iDeepest)
-            return;
-
-        ComPtr<IUnknown> position;
-        glCheck(row->mlGetChildren(0, 0, position.mpPut()));
-        for (ComPtr<IFileRefItem> child;
-             position && glCheck(row->mlGetNextChild(0, 0, position, child.mpPut())) == S_OK;)
-            mvInsert(child, item, depth + 1);
-        if (const auto drawings = goTryQuery<IFileRefItem2>(row))
-        {
-            ComPtr<IUnknown> list;
-            glCheck(drawings->mlGetDrawings(0, 0, list.mpPut()));
-            for (ComPtr<IFileRefItem> child;
-                 list && glCheck(drawings->mlGetNextDrawing(0, 0, list, child.mpPut())) == S_OK;)
-                mvInsert(child, item, depth + 1);
-        }
     }
 
     // Rows of one file share its state, so every box is shown anew as the owner now has it.
@@ -213,6 +270,7 @@ private:
         ReleaseDC(nullptr, screen);
     }
 
+    Holder moHolder;
     HIMAGELIST mhBoxes = nullptr;
     ComPtr<IFileRefCmd> mpOwner;
     std::vector<Row> moRows;

@@ -41,30 +41,93 @@ protected:
         int miDepth;
     };
 
+    // The control's tree view lies in a window of the control's own.
     static Window mzTree(Window prompt)
     {
-        return FindWindowExW(prompt.moItem(IDC_PROMPT_TABS), nullptr, WC_TREEVIEWW, nullptr);
+        for (HWND child = nullptr;
+             (child = FindWindowExW(prompt.moItem(IDC_PROMPT_TABS), child, nullptr, nullptr));)
+        {
+            if (const HWND tree = FindWindowExW(child, nullptr, WC_TREEVIEWW, nullptr))
+                return tree;
+        }
+        return nullptr;
     }
 
+    static HTREEITEM mzNext(Window tree, UINT relation, HTREEITEM item)
+    {
+        return reinterpret_cast<HTREEITEM>(tree.mlSend(TVM_GETNEXTITEM, relation, item));
+    }
+
+    static TreeRow mzRow(Window tree, HTREEITEM item, int depth)
+    {
+        wchar_t text[MAX_PATH] = {};
+        TVITEMW row{};
+        row.mask = TVIF_TEXT | TVIF_STATE;
+        row.hItem = item;
+        row.stateMask = TVIS_STATEIMAGEMASK;
+        row.pszText = text;
+        row.cchTextMax = MAX_PATH;
+        tree.mlSend(TVM_GETITEMW, 0, &row);
+        return {item, text, row.state >> 12, depth};
+    }
+
+    // Opens every row, as the user would have to, to see what lies below it.
     static std::vector<TreeRow> mzRows(Window tree, HTREEITEM parent = TVI_ROOT, int depth = 0)
     {
         std::vector<TreeRow> rows;
-        for (auto item = reinterpret_cast<HTREEITEM>(tree.mlSend(TVM_GETNEXTITEM, TVGN_CHILD, parent)); item;
-             item = reinterpret_cast<HTREEITEM>(tree.mlSend(TVM_GETNEXTITEM, TVGN_NEXT, item)))
+        for (HTREEITEM item = mzNext(tree, TVGN_CHILD, parent); item; item = mzNext(tree, TVGN_NEXT, item))
         {
-            wchar_t text[MAX_PATH] = {};
-            TVITEMW row{};
-            row.mask = TVIF_TEXT | TVIF_STATE;
-            row.hItem = item;
-            row.stateMask = TVIS_STATEIMAGEMASK;
-            row.pszText = text;
-            row.cchTextMax = MAX_PATH;
-            tree.mlSend(TVM_GETITEMW, 0, &row);
-            rows.push_back({item, text, row.state >> 12, depth});
+            rows.push_back(mzRow(tree, item, depth));
+            tree.mlSend(TVM_EXPAND, TVE_EXPAND, item);
             const auto below = mzRows(tree, item, depth + 1);
             rows.insert(rows.end(), below.begin(), below.end());
         }
         return rows;
+    }
+
+    // From the first root down into the first or the last row below, each row with the labels of those below
+    // it.
+    static Texts mzSpineOf(Window prompt, bool last)
+    {
+        const Window tree = mzTree(prompt);
+        Texts spine;
+        for (HTREEITEM item = mzNext(tree, TVGN_CHILD, TVI_ROOT); item;)
+        {
+            tree.mlSend(TVM_EXPAND, TVE_EXPAND, item);
+            std::wstring line = mzRow(tree, item, 0).moLabel + L':';
+            HTREEITEM chosen = nullptr;
+            for (HTREEITEM child = mzNext(tree, TVGN_CHILD, item); child;
+                 child = mzNext(tree, TVGN_NEXT, child))
+            {
+                line += L' ' + mzRow(tree, child, 0).moLabel;
+                chosen = last || !chosen ? child : chosen;
+            }
+            spine.push_back(line);
+            item = chosen;
+        }
+        return spine;
+    }
+
+    // A chain of diamonds: t0 refers to l1 and r1, which both refer to t1, and so on down to the part
+    // t<levels>.
+    void mvPutDiamonds(int levels)
+    {
+        moStore.moPutFile(mzDiamond(L't', levels, levels), "");
+        for (int level = levels; level > 0; --level)
+        {
+            for (const wchar_t side : {L'l', L'r'})
+                moStore.moPutFile(mzDiamond(side, level, levels),
+                                  "reference = " + goEncode(mzDiamond(L't', level, levels)));
+            moStore.moPutFile(mzDiamond(L't', level - 1, levels),
+                              "reference = " + goEncode(mzDiamond(L'l', level, levels)) +
+                                  "\nreference = " + goEncode(mzDiamond(L'r', level, levels)));
+        }
+        mpInstance->moVariables[L"__printer_autoselectrefstype"] = 2;
+    }
+
+    static std::wstring mzDiamond(wchar_t side, int level, int levels)
+    {
+        return side + std::to_wstring(level) + (side == L't' && level == levels ? L".qvnprt" : L".qvnasm");
     }
 
     // Each row indented by its depth, with [x], [ ] or no box.
@@ -184,4 +247,56 @@ TEST_F(PrintPromptTest, SharedFilesShareOneBoxThatSurvivesASwitchOfVersions)
     EXPECT_EQ(mzNames(launch.moFiles), goSplit(L"a.qvnasm s.qvnasm d.qvndrw", L' '));
     EXPECT_EQ(mpInstance->moVariables[L"__printer_copycount"].miAsInt(), 3);
     EXPECT_EQ(mpInstance->moVariables[L"__printer_refversiontype"].miAsInt(), 0);
+}
+
+TEST_F(PrintPromptTest, SharedSubAssembliesShowUnderEachParentOfTheirs)
+{
+    mvPutDiamonds(2);
+    moUser.mvOnNextDialog([&](Window prompt) {
+        EXPECT_THAT(mzTreeOf(prompt),
+                    ElementsAre(L"[x] t0.qvnasm", L"  [x] l1.qvnasm", L"    [x] t1.qvnasm",
+                                L"      [x] l2.qvnasm", L"        [x] t2.qvnprt", L"      [x] r2.qvnasm",
+                                L"        [x] t2.qvnprt", L"  [x] r1.qvnasm", L"    [x] t1.qvnasm",
+                                L"      [x] l2.qvnasm", L"        [x] t2.qvnprt", L"      [x] r2.qvnasm",
+                                L"        [x] t2.qvnprt"));
+        EXPECT_EQ(prompt.moItem(IDC_TOTAL).moGetText(), L"Total: 7");
+        User::mzClick(prompt.moItem(IDOK));
+    });
+    EXPECT_EQ(mzNames(moLaunch({L"t0.qvnasm"}).moFiles),
+              goSplit(L"t0.qvnasm l1.qvnasm t1.qvnasm l2.qvnasm t2.qvnprt r2.qvnasm r1.qvnasm", L' '));
+}
+
+// Below thirty diamonds lie two to the thirtieth paths to the last part.
+TEST_F(PrintPromptTest, ADeepChainOfSharedSubAssembliesOpensQuickly)
+{
+    constexpr int levels = 30;
+    mvPutDiamonds(levels);
+    Texts left;
+    Texts right;
+    Texts files{mzDiamond(L't', 0, levels)};
+    for (int level = 1; level <= levels; ++level)
+    {
+        const std::wstring above = mzDiamond(L't', level - 1, levels);
+        const std::wstring below = mzDiamond(L't', level, levels);
+        for (Texts* spine : {&left, &right})
+            spine->push_back(above + L": " + mzDiamond(L'l', level, levels) + L' ' +
+                             mzDiamond(L'r', level, levels));
+        left.push_back(mzDiamond(L'l', level, levels) + L": " + below);
+        right.push_back(mzDiamond(L'r', level, levels) + L": " + below);
+        files.insert(files.end(), {mzDiamond(L'l', level, levels), below});
+    }
+    for (Texts* spine : {&left, &right})
+        spine->push_back(mzDiamond(L't', levels, levels) + L':');
+    for (int level = levels; level > 0; --level)
+        files.push_back(mzDiamond(L'r', level, levels));
+
+    const auto start = std::chrono::steady_clock::now();
+    moUser.mvOnNextDialog([&](Window prompt) {
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_THAT(mzSpineOf(prompt, false), ElementsAreArray(left));
+        EXPECT_THAT(mzSpineOf(prompt, true), ElementsAreArray(right));
+        EXPECT_EQ(prompt.moItem(IDC_TOTAL).moGetText(), goFormat(L"Total: %d", 3 * levels + 1));
+        User::mzClick(prompt.moItem(IDOK));
+    });
+    EXPECT_EQ(mzNames(moLaunch({mzDiamond(L't', 0, levels)}).moFiles), files);
 }
