@@ -154,9 +154,7 @@ void QVManager::mvHideApplication() const
 HRESULT QVManager::mlStop(HRESULT reason)
 {
     gvTrace(L"Stopping QV");
-    mvDisconnectEvents();
-
-    const HRESULT closed = FAILED(reason) ? reason : glGuard([this] { mvCloseApplication(); });
+    const HRESULT closed = mlDetachAndClose(reason);
 
     // Let go before the wait: a reference can keep a server alive, and one to a dead server costs handles.
     mpApplication.mvReset();
@@ -170,6 +168,18 @@ HRESULT QVManager::mlStop(HRESULT reason)
     miProcessID = 0;
     moProcess = {};
     return ended ? S_OK : mlFail(FAILED(closed) ? closed : E_FAIL, oCannotClose);
+}
+
+// Every call into the application can be held for ever by a modal box there. The watchdog answers the boxes it
+// knows, and ends the process when the calls take longer than a quit may; that ends the blocked call too.
+HRESULT QVManager::mlDetachAndClose(HRESULT reason)
+{
+    const HRESULT watched = moProcess ? glGuard([this] { mpStartWatchdog(oTimeToQuit); }) : S_OK;
+    const ScopeExit stopWatchdog([this] { mvStopWatchdog(); });
+    mvDisconnectEvents();
+    if (FAILED(reason))
+        return reason;
+    return FAILED(watched) ? watched : glGuard([this] { mvCloseApplication(); });
 }
 
 void QVManager::mvCloseApplication() const

@@ -7,6 +7,7 @@
 #include "util/Registry.h"
 
 #include <atomic>
+#include <chrono>
 #include <shared_mutex>
 
 struct CadRevision
@@ -71,6 +72,7 @@ private:
     void mvStartProcess(const std::wstring& commandLine, bool connected);
     [[nodiscard]] HRESULT mlPrepareApplication();
     void mvHideApplication() const;
+    [[nodiscard]] HRESULT mlDetachAndClose(HRESULT reason);
     void mvCloseApplication() const;
     HRESULT mlFail(HRESULT code, TextId text);
 
@@ -90,8 +92,8 @@ private:
     [[nodiscard]] MacroResult moRunWithRetries(const std::wstring& path);
     [[nodiscard]] MacroResult moRunOnce(const std::wstring& path);
 
-    // The watchdog
-    HANDLE mpStartWatchdog();
+    // The watchdog. It ends the process when it has watched for longer than its patience.
+    HANDLE mpStartWatchdog(std::chrono::seconds patience = std::chrono::minutes(30));
     void mvStopWatchdog() noexcept;
     static DWORD WINAPI mlWatchdog(void* manager) noexcept;
     static BOOL CALLBACK mzAnswerPopUp(HWND window, LPARAM processId) noexcept;
@@ -144,6 +146,7 @@ private:
     // The watchdog's thread, and all that it touches
     Handle mhWatchdog;
     Handle mhStopWatchdog;
+    std::chrono::seconds moWatchdogPatience{};
     std::atomic<DWORD> miProcessID = 0;
     static inline std::atomic<bool> zmbProductTypeErrorDetected = false;
 };

@@ -214,6 +214,36 @@ TEST_F(QVManagerTest, AnApplicationThatWillNotQuitIsTerminated)
     EXPECT_THAT(moWorkstation.moDetailsOf(L"QuitSession"), IsEmpty());
 }
 
+TEST_F(QVManagerTest, AQuitThatIsHeldUpIsGivenUpAfterElevenSeconds)
+{
+    // A box that the watchdog knows is answered, and the application quits; nothing answers another box.
+    const std::tuple<const char*, DWORD, size_t> cases[] = {
+        {"hang", 255, 0},
+        {"pop-up; Save the changes?", 255, 0},
+        {"pop-up; Qorvane", 0, 1},
+    };
+    for (const auto& [fault, exitCode, answers] : cases)
+    {
+        SCOPED_TRACE(fault);
+        ASSERT_EQ(mlStartWith("fault = QuitSession; 0; "s + fault), S_OK);
+        const Handle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE,
+                                         cad::Workstation::mzRunningProcesses().at(0)));
+        static_cast<void>(FastClock::mzTakeFullWaits());
+        EXPECT_EQ(moCad.mlStop(S_OK), S_OK);
+
+        const std::vector<int> waits = FastClock::mzTakeFullWaits();
+        if (exitCode == 255)
+            EXPECT_THAT(waits, ElementsAreArray(std::vector<int>(11, 1)));
+        else
+            EXPECT_THAT(waits, SizeIs(testing::Le(2u)));
+        DWORD ended = 0;
+        EXPECT_TRUE(GetExitCodeProcess(process, &ended));
+        EXPECT_EQ(ended, exitCode);
+        EXPECT_THAT(moWorkstation.moDetailsOf(L"Answered"), SizeIs(answers));
+        mvExpectNothingLeft();
+    }
+}
+
 TEST_F(QVManagerTest, AnOldOrOvergrownApplicationIsRestarted)
 {
     ASSERT_EQ(
