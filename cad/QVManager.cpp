@@ -1,6 +1,7 @@
 // Starting and stopping the application.
 #include "cad/QVManager.h"
 
+#include "cad/ProcessJob.h"
 #include "cad/RunningObjects.h"
 #include "cad/Trace.h"
 #include "framework/Registrar.h"
@@ -94,14 +95,14 @@ void QVManager::mvLaunch(const CLSID& id)
     if (const std::wstring connected = moGetConnectedCommandLine(id); !connected.empty())
         return mvLaunchConnected(connected);
 
-    mvStartProcess(moGetDirectCommandLine(id), false);
+    mvStartProcess(moGetDirectCommandLine(id), nullptr);
     glCheck(glGetAppFromROT(miProcessID, mpApplication.mpPut()));
 }
 
-void QVManager::mvStartProcess(const std::wstring& commandLine, bool connected)
+void QVManager::mvStartProcess(const std::wstring& commandLine, const ProcessJob* job)
 {
-    gvTrace(L"Creating QV Instance (Connected? %d) with cmdline: %s", connected, commandLine);
-    moProcess = CadProcess::mzStartMinimised(commandLine);
+    gvTrace(L"Creating QV Instance (Connected? %d) with cmdline: %s", job != nullptr, commandLine);
+    moProcess = job ? job->moStartMinimised(commandLine) : CadProcess::mzStartMinimised(commandLine);
     miProcessID = moProcess.miGetID();
     gvTrace(L"CreateProcess ID: %ld", moProcess.miGetID());
     if (!moProcess)

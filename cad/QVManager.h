@@ -10,6 +10,8 @@
 #include <chrono>
 #include <shared_mutex>
 
+class ProcessJob;
+
 struct CadRevision
 {
     int miMajor = 0;
@@ -69,7 +71,7 @@ private:
     // Starting
     [[nodiscard]] HRESULT mlFindClass(CLSID& id);
     void mvLaunch(const CLSID& id);
-    void mvStartProcess(const std::wstring& commandLine, bool connected);
+    void mvStartProcess(const std::wstring& commandLine, const ProcessJob* job);
     [[nodiscard]] HRESULT mlPrepareApplication();
     void mvHideApplication() const;
     [[nodiscard]] HRESULT mlDetachAndClose(HRESULT reason);
@@ -85,8 +87,8 @@ private:
     // The connected platform
     [[nodiscard]] std::wstring moGetConnectedCommandLine(const CLSID& id);
     void mvLaunchConnected(const std::wstring& commandLine);
-    void mvFindConnectedProcess();
-    [[nodiscard]] bool mbAttachIfConnected(DWORD processId);
+    void mvFindConnectedProcess(ProcessJob& launched);
+    [[nodiscard]] bool mbAttachIfConnected(DWORD processId, ProcessJob& launched);
 
     // Macros
     [[nodiscard]] MacroResult moRunWithRetries(const std::wstring& path);

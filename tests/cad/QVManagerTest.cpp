@@ -1,3 +1,5 @@
+#include "cad/RunningObjects.h"
+#include "standins/cad/Scenario.h"
 #include "standins/common/Program.h"
 #include "tests/cad/QVManagerFixture.h"
 
@@ -265,24 +267,57 @@ TEST_F(QVManagerTest, AnOldOrOvergrownApplicationIsRestarted)
     EXPECT_EQ(miStarts(), 2u);
 }
 
-TEST_F(QVManagerTest, TheConnectedPlatformStartsItsOwnSessionBesideTheUsers)
+TEST_F(QVManagerTest, TheConnectedPlatformClaimsOnlyTheSessionThatItsLauncherStarted)
 {
     moWorkstation.mvInstallConnectedPlatform();
-    const Handle users = goStartProgram(host::goBuiltPath(LR"(qorvane\qorvapp.exe)"));
+    goKey(HKEY_CURRENT_USER, LR"(Software\Brannvik Werke\QORVANELEDRA\Servers\OMNIPLANE)")
+        .mbWriteString(L"Tenant", LR"(our tenant\)");
+
+    // Another host's task session, already registered and ready to answer, in a journal of its own.
+    const cad::Workstation others(moScratch(L"Others"));
+    const Handle other = goStartProgram(L'"' + host::goBuiltPath(LR"(qorvane\qorvapp.exe)") + L"\" /BLedra");
+    SetEnvironmentVariableW(cad::goHomeVariable, moScratch(L"Workstation").c_str());
+    ComPtr<IQorvapp> ready;
+    ASSERT_EQ(glGetAppFromROT(GetProcessId(other), ready.mpPut()), S_OK);
+    ready.mvReset();
+
     ASSERT_EQ(moCad.mlStart(), S_OK);
     EXPECT_EQ(mlRun(), S_OK);
     EXPECT_EQ(moCad.mlStop(S_OK), S_OK);
 
     EXPECT_THAT(
         moWorkstation.moDetailsOf(L"Launcher"),
-        ElementsAre(
-            LR"("C:\Scratch\Workstation\Platform\PELSTART.exe" -run "QVXDesktopLauncher.exe" -object )"
-            LR"("-Url=space --AppName=\"QVXCQVK_AP\" -MyAppsURL=apps -tenant=tenant -3DRegistryURL=registry)"));
-    EXPECT_THAT(moWorkstation.moDetailsOf(L"Start"), Contains(goEndsWith(L" /RLedra")));
-    EXPECT_EQ(GetEnvironmentVariableW(L"QVXDesktopLauncherExtraCommandLineArguments", nullptr, 0), 0u);
-    EXPECT_THAT(cad::Workstation::mzRunningProcesses(), ElementsAre(GetProcessId(users)));
-    TerminateProcess(users, 0);
-    WaitForSingleObject(users, INFINITE);
+        ElementsAre(LR"("C:\Scratch\Workstation\Platform\PELSTART.exe" -run "QVXDesktopLauncher.exe" -object )"
+                    LR"("-Url=\"space\" --AppName=\"QVXCQVK_AP\" -MyAppsURL=\"apps\" -tenant=\"our tenant\\\")"
+                    LR"( -3DRegistryURL=\"registry\")"));
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"Start"), ElementsAre(goEndsWith(L" /RLedra")));
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"MacroEnded"), SizeIs(1));
+    Texts untouched;
+    for (const auto& event : others.moReadJournal())
+        untouched.push_back(event.moName);
+    EXPECT_THAT(untouched, ElementsAre(L"Start", L"Register"));
+    EXPECT_THAT(cad::Workstation::mzRunningProcesses(), ElementsAre(GetProcessId(other)));
+    TerminateProcess(other, 0);
+    WaitForSingleObject(other, INFINITE);
+}
+
+TEST_F(QVManagerTest, TheLaunchersVariableComesBackAsItWas)
+{
+    constexpr wchar_t name[] = L"QVXDesktopLauncherExtraCommandLineArguments";
+    const std::wstring longValue = L"/keep " + std::wstring(5000, L'\u00E9') + L" =\"";
+    moWorkstation.mvInstallConnectedPlatform();
+    for (const std::optional<std::wstring>& before : {std::optional<std::wstring>(), std::optional(longValue)})
+    {
+        SetEnvironmentVariableW(name, before ? before->c_str() : nullptr);
+        EXPECT_EQ(mlStartWith(""), S_OK);
+        EXPECT_THAT(moWorkstation.moDetailsOf(L"Start"), ElementsAre(goEndsWith(L" /RLedra")));
+
+        std::wstring after(40000, L'\0');
+        after.resize(GetEnvironmentVariableW(name, after.data(), static_cast<DWORD>(after.size())));
+        const bool absent = after.empty() && GetLastError() == ERROR_ENVVAR_NOT_FOUND;
+        EXPECT_EQ(after, before.value_or(L""));
+        EXPECT_EQ(absent, !before);
+    }
 }
 
 TEST_F(QVManagerTest, AConnectedSessionThatIsTooOldIsEnded)
@@ -294,7 +329,7 @@ TEST_F(QVManagerTest, AConnectedSessionThatIsTooOldIsEnded)
     EXPECT_EQ(miStarts(), 1u);
 }
 
-TEST_F(QVManagerTest, AnIncompletePlatformMeansADirectStart)
+TEST_F(QVManagerTest, AnIncompletePlatformOrAQuotedValueMeansADirectStart)
 {
     const std::function<void()> gaps[] = {
         [&] { gbDeleteFile(moScratch(LR"(Workstation\Platform\Omniplane.dat)")); },
@@ -304,6 +339,11 @@ TEST_F(QVManagerTest, AnIncompletePlatformMeansADirectStart)
                 .mbDelete(L"RegistryURL");
         },
         [] { goKey(HKEY_LOCAL_MACHINE, goAddInKey).mbWriteDword(L"EnableTaskOnQVC", 0); },
+        [] {
+            // It would end its argument early, and what follows would become arguments of its own.
+            goKey(HKEY_CURRENT_USER, LR"(Software\Brannvik Werke\QORVANELEDRA\Servers\OMNIPLANE)")
+                .mbWriteString(L"Tenant", LR"(tenant" -run "evil.exe)");
+        },
     };
     for (const auto& openGap : gaps)
     {
