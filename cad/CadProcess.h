@@ -14,8 +14,9 @@ public:
 
     CadProcess() = default;
 
-    // Both give an empty object on failure.
-    [[nodiscard]] static CadProcess mzStartMinimised(std::wstring commandLine);
+    // Both give an empty object on failure. A process to be started inside a job that cannot be put there is
+    // ended before it has run.
+    [[nodiscard]] static CadProcess mzStartMinimised(std::wstring commandLine, HANDLE job = nullptr);
     [[nodiscard]] static CadProcess mzOpen(DWORD id);
 
     [[nodiscard]] static std::vector<DWORD> mzListIDs();
@@ -23,6 +24,7 @@ public:
     explicit operator bool() const { return mhProcess != nullptr; }
     [[nodiscard]] HANDLE mhGet() const { return mhProcess; }
     [[nodiscard]] DWORD miGetID() const { return mhProcess ? GetProcessId(mhProcess) : 0; }
+    [[nodiscard]] bool mbIsIn(HANDLE job) const;
     [[nodiscard]] std::wstring moGetName() const;
     [[nodiscard]] std::optional<size_t> moGetWorkingSet() const;
 

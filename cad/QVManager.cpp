@@ -1,6 +1,7 @@
 // Starting and stopping the application.
 #include "cad/QVManager.h"
 
+#include "cad/ProcessJob.h"
 #include "cad/RunningObjects.h"
 #include "cad/Trace.h"
 #include "framework/Registrar.h"
@@ -94,14 +95,14 @@ void QVManager::mvLaunch(const CLSID& id)
     if (const std::wstring connected = moGetConnectedCommandLine(id); !connected.empty())
         return mvLaunchConnected(connected);
 
-    mvStartProcess(moGetDirectCommandLine(id), false);
+    mvStartProcess(moGetDirectCommandLine(id), nullptr);
     glCheck(glGetAppFromROT(miProcessID, mpApplication.mpPut()));
 }
 
-void QVManager::mvStartProcess(const std::wstring& commandLine, bool connected)
+void QVManager::mvStartProcess(const std::wstring& commandLine, const ProcessJob* job)
 {
-    gvTrace(L"Creating QV Instance (Connected? %d) with cmdline: %s", connected, commandLine);
-    moProcess = CadProcess::mzStartMinimised(commandLine);
+    gvTrace(L"Creating QV Instance (Connected? %d) with cmdline: %s", job != nullptr, commandLine);
+    moProcess = job ? job->moStartMinimised(commandLine) : CadProcess::mzStartMinimised(commandLine);
     miProcessID = moProcess.miGetID();
     gvTrace(L"CreateProcess ID: %ld", moProcess.miGetID());
     if (!moProcess)
@@ -154,9 +155,7 @@ void QVManager::mvHideApplication() const
 HRESULT QVManager::mlStop(HRESULT reason)
 {
     gvTrace(L"Stopping QV");
-    mvDisconnectEvents();
-
-    const HRESULT closed = FAILED(reason) ? reason : glGuard([this] { mvCloseApplication(); });
+    const HRESULT closed = mlDetachAndClose(reason);
 
     // Let go before the wait: a reference can keep a server alive, and one to a dead server costs handles.
     mpApplication.mvReset();
@@ -170,6 +169,18 @@ HRESULT QVManager::mlStop(HRESULT reason)
     miProcessID = 0;
     moProcess = {};
     return ended ? S_OK : mlFail(FAILED(closed) ? closed : E_FAIL, oCannotClose);
+}
+
+// Every call into the application can be held for ever by a modal box there. The watchdog answers the boxes it
+// knows, and ends the process when the calls take longer than a quit may; that ends the blocked call too.
+HRESULT QVManager::mlDetachAndClose(HRESULT reason)
+{
+    const HRESULT watched = moProcess ? glGuard([this] { mpStartWatchdog(oTimeToQuit); }) : S_OK;
+    const ScopeExit stopWatchdog([this] { mvStopWatchdog(); });
+    mvDisconnectEvents();
+    if (FAILED(reason))
+        return reason;
+    return FAILED(watched) ? watched : glGuard([this] { mvCloseApplication(); });
 }
 
 void QVManager::mvCloseApplication() const

@@ -7,7 +7,10 @@
 #include "util/Registry.h"
 
 #include <atomic>
+#include <chrono>
 #include <shared_mutex>
+
+class ProcessJob;
 
 struct CadRevision
 {
@@ -68,9 +71,10 @@ private:
     // Starting
     [[nodiscard]] HRESULT mlFindClass(CLSID& id);
     void mvLaunch(const CLSID& id);
-    void mvStartProcess(const std::wstring& commandLine, bool connected);
+    void mvStartProcess(const std::wstring& commandLine, const ProcessJob* job);
     [[nodiscard]] HRESULT mlPrepareApplication();
     void mvHideApplication() const;
+    [[nodiscard]] HRESULT mlDetachAndClose(HRESULT reason);
     void mvCloseApplication() const;
     HRESULT mlFail(HRESULT code, TextId text);
 
@@ -83,15 +87,15 @@ private:
     // The connected platform
     [[nodiscard]] std::wstring moGetConnectedCommandLine(const CLSID& id);
     void mvLaunchConnected(const std::wstring& commandLine);
-    void mvFindConnectedProcess();
-    [[nodiscard]] bool mbAttachIfConnected(DWORD processId);
+    void mvFindConnectedProcess(ProcessJob& launched);
+    [[nodiscard]] bool mbAttachIfConnected(DWORD processId, ProcessJob& launched);
 
     // Macros
     [[nodiscard]] MacroResult moRunWithRetries(const std::wstring& path);
     [[nodiscard]] MacroResult moRunOnce(const std::wstring& path);
 
-    // The watchdog
-    HANDLE mpStartWatchdog();
+    // The watchdog. It ends the process when it has watched for longer than its patience.
+    HANDLE mpStartWatchdog(std::chrono::seconds patience = std::chrono::minutes(30));
     void mvStopWatchdog() noexcept;
     static DWORD WINAPI mlWatchdog(void* manager) noexcept;
     static BOOL CALLBACK mzAnswerPopUp(HWND window, LPARAM processId) noexcept;
@@ -144,6 +148,7 @@ private:
     // The watchdog's thread, and all that it touches
     Handle mhWatchdog;
     Handle mhStopWatchdog;
+    std::chrono::seconds moWatchdogPatience{};
     std::atomic<DWORD> miProcessID = 0;
     static inline std::atomic<bool> zmbProductTypeErrorDetected = false;
 };

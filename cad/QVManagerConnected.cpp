@@ -1,6 +1,7 @@
 // Starting the application through the launcher of the connected platform.
 #include "cad/QVManager.h"
 
+#include "cad/ProcessJob.h"
 #include "cad/RunningObjects.h"
 #include "cad/Trace.h"
 #include "framework/ScopeExit.h"
@@ -16,7 +17,8 @@ constexpr wchar_t oLauncherKey[] = LR"(SOFTWARE\Brannvik Werke\QVXConnectors\QVX
 constexpr wchar_t oServerKey[] = LR"(Software\Brannvik Werke\QORVANELEDRA\Servers\OMNIPLANE)";
 constexpr wchar_t oArgumentsVariable[] = L"QVXDesktopLauncherExtraCommandLineArguments";
 
-// The launcher expects the last quotation mark to stay open.
+// The launcher expects the last quotation mark to stay open. Inside it, each value stands in escaped quotation
+// marks, as the application's name does.
 constexpr wchar_t oCommandLine[] =
     LR"("%s" -run "QVXDesktopLauncher.exe" -object "-Url=%s --AppName=\"QVXCQVK_AP\")"
     L" -MyAppsURL=%s -tenant=%s -3DRegistryURL=%s";
@@ -38,6 +40,22 @@ std::wstring goReadLauncherFolder()
     return folder;
 }
 
+// A quotation mark in a value could end its argument and begin another, so such a value is refused.
+bool gbIsSafe(const wchar_t* name, const std::wstring& value)
+{
+    const bool safe = value.find(L'"') == value.npos;
+    if (!safe)
+        gvTrace(L"%s holds a quotation mark, so the launcher cannot be given it: %s", name, value);
+    return safe;
+}
+
+// Backslashes before the closing mark are doubled, so that they stay backslashes and the mark stays a mark.
+std::wstring goQuoteInside(const std::wstring& value)
+{
+    const size_t end = value.find_last_not_of(L'\\') + 1;
+    return LR"(\")" + value + std::wstring(value.size() - end, L'\\') + LR"(\")";
+}
+
 std::wstring goBuildCommandLine(const std::wstring& starter)
 {
     Registry server(HKEY_CURRENT_USER, oServerKey);
@@ -52,15 +70,37 @@ std::wstring goBuildCommandLine(const std::wstring& starter)
     }
 
     gvTrace(L"SpaceURL: %s, MyAppsURL: %s, RegistryURL: %s, Tenant: %s", space, apps, registry, tenant);
-    return goFormat(oCommandLine, starter, space, apps, tenant, registry);
+    const std::pair<const wchar_t*, const std::wstring&> values[] = {{L"PELSTART path", starter},
+                                                                     {L"SpaceURL", space},
+                                                                     {L"MyAppsURL", apps},
+                                                                     {L"RegistryURL", registry},
+                                                                     {L"Tenant", tenant}};
+    if (!std::ranges::all_of(values, [](const auto& value) { return gbIsSafe(value.first, value.second); }))
+        return {};
+    return goFormat(oCommandLine, starter, goQuoteInside(space), goQuoteInside(apps), goQuoteInside(tenant),
+                    goQuoteInside(registry));
+}
+
+// Absent and empty are told apart, and a value of any length comes back whole.
+std::optional<std::wstring> goReadVariable(const wchar_t* name)
+{
+    std::vector<wchar_t> room(1);
+    for (;;)
+    {
+        SetLastError(ERROR_SUCCESS);
+        const DWORD length = GetEnvironmentVariableW(name, room.data(), static_cast<DWORD>(room.size()));
+        if (length == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND)
+            return std::nullopt;
+        if (length < room.size())
+            return std::wstring(room.data(), length);
+        room.resize(length);
+    }
 }
 
 // Sets the launcher's extra arguments in the host's environment, for as long as the result lives.
 auto goSetLauncherArguments(bool regressionMode)
 {
-    wchar_t before[1024];
-    const DWORD length = GetEnvironmentVariableW(oArgumentsVariable, before, std::size(before));
-    std::wstring saved(before, length < std::size(before) ? length : 0);
+    std::optional<std::wstring> saved = goReadVariable(oArgumentsVariable);
 
     gvTrace(L"Setting backoffice or regression environment var for QVConnected (in regression mode: %d)",
             regressionMode);
@@ -70,7 +110,7 @@ auto goSetLauncherArguments(bool regressionMode)
         gvTrace(L"SetEnvironmentVariable failed with error %lu", GetLastError());
 
     return ScopeExit([saved = std::move(saved)] {
-        SetEnvironmentVariableW(oArgumentsVariable, saved.empty() ? nullptr : saved.c_str());
+        SetEnvironmentVariableW(oArgumentsVariable, saved ? saved->c_str() : nullptr);
     });
 }
 
@@ -124,19 +164,14 @@ void QVManager::mvLaunchConnected(const std::wstring& commandLine)
     mvDecideRegressionMode({});
     const auto restoreArguments = goSetLauncherArguments(mbRegressionMode);
     gvTrace(L"Final command line is: %s", commandLine);
-    mvStartProcess(commandLine, true);
 
-    // When no application is found, the job tells which processes the launcher has left.
-    const Handle launched(CreateJobObjectW(nullptr, nullptr));
-    AssignProcessToJobObject(launched, moProcess.mhGet());
-    const ScopeExit endLaunched([&] {
-        if (!mpApplication)
-            TerminateJobObject(launched, CadProcess::miForcedExitCode);
-    });
-    mvFindConnectedProcess();
+    // Only a session that this launch started is ours: another host's, or the user's, is never touched.
+    ProcessJob launched;
+    mvStartProcess(commandLine, &launched);
+    mvFindConnectedProcess(launched);
 }
 
-void QVManager::mvFindConnectedProcess()
+void QVManager::mvFindConnectedProcess(ProcessJob& launched)
 {
     const DWORD setting = goMachineSettings().miDwordOr(L"TaskOnQVCRetries", 0);
     const DWORD scans = setting == 0 ? iDefaultScans : setting;
@@ -147,14 +182,13 @@ void QVManager::mvFindConnectedProcess()
         gvTrace(L"Attempt %d of %d", scan + 1, scans);
         const std::vector<DWORD> ids = CadProcess::mzListIDs();
         gvTrace(L"Finding QV process, total process count: %ld", static_cast<long>(ids.size()));
-        if (std::ranges::any_of(ids, [this](DWORD id) { return mbAttachIfConnected(id); }))
+        if (std::ranges::any_of(ids, [&](DWORD id) { return mbAttachIfConnected(id, launched); }))
             return;
         gbWait(oTimeBetweenScans);
     }
 }
 
-// A user's own session is only asked, and left alone.
-bool QVManager::mbAttachIfConnected(DWORD processId)
+bool QVManager::mbAttachIfConnected(DWORD processId, ProcessJob& launched)
 {
     CadProcess process = CadProcess::mzOpen(processId);
     if (!process)
@@ -164,6 +198,11 @@ bool QVManager::mbAttachIfConnected(DWORD processId)
     gvTrace(L"Found process name: %s", name);
     if (!gbEqualNoCase(name, L"qorvapp.exe"))
         return false;
+    if (!launched.mbHolds(process))
+    {
+        gvTrace(L"QV process %ld was not started by this launch", processId);
+        return false;
+    }
 
     gvTrace(L"Found QV process: %ld", processId);
     ComPtr<IQorvapp> application;
@@ -173,6 +212,7 @@ bool QVManager::mbAttachIfConnected(DWORD processId)
         return false;
 
     gvTrace(L"Found correct QV process: %ld", processId);
+    launched.mvKeep(processId);
     miProcessID = processId;
     moProcess = std::move(process);
     mpApplication = application;

@@ -56,10 +56,8 @@ struct QVManager::MacroResult
 
 void QVManager::mvRunMacro(std::wstring_view text)
 {
-    MacroFile file(text);
-    MacroResult result{file.mlGiveMacroExtension()};
-    if (SUCCEEDED(result.mlCall))
-        result = moRunWithRetries(file.moGetPath());
+    const MacroFile file(text);
+    const MacroResult result = moRunWithRetries(file.moGetPath());
     if (SUCCEEDED(result.mlCall) && result.mbSucceeded)
         return;
 

@@ -7,8 +7,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-constexpr int iPasses = 1800;
-
 enum class Answer
 {
     None,
@@ -49,10 +47,11 @@ void gvPostKey(HWND window, WPARAM key)
 }
 } // namespace
 
-HANDLE QVManager::mpStartWatchdog()
+HANDLE QVManager::mpStartWatchdog(std::chrono::seconds patience)
 {
     mvStopWatchdog();
     zmbProductTypeErrorDetected = false;
+    moWatchdogPatience = patience;
 
     mhStopWatchdog = Handle(CreateEventW(nullptr, FALSE, FALSE, nullptr));
     gvCheckWin32(mhStopWatchdog != nullptr);
@@ -78,7 +77,8 @@ DWORD WINAPI QVManager::mlWatchdog(void* manager) noexcept
     if (gbWait(0s, self.mhStopWatchdog))
         return 0;
 
-    for (int pass = 0; pass < iPasses; ++pass)
+    // A pass takes a second.
+    for (auto pass = self.moWatchdogPatience.count(); pass > 0; --pass)
     {
         EnumWindows(mzAnswerPopUp, self.miProcessID);
         if (gbWait(1s, self.mhStopWatchdog))

@@ -1,3 +1,5 @@
+#include "cad/RunningObjects.h"
+#include "standins/cad/Scenario.h"
 #include "standins/common/Program.h"
 #include "tests/cad/QVManagerFixture.h"
 
@@ -223,6 +225,36 @@ TEST_F(QVManagerTest, AnApplicationThatWillNotQuitIsTerminated)
     EXPECT_THAT(moWorkstation.moDetailsOf(L"QuitSession"), IsEmpty());
 }
 
+TEST_F(QVManagerTest, AQuitThatIsHeldUpIsGivenUpAfterElevenSeconds)
+{
+    // A box that the watchdog knows is answered, and the application quits; nothing answers another box.
+    const std::tuple<const char*, DWORD, size_t> cases[] = {
+        {"hang", 255, 0},
+        {"pop-up; Save the changes?", 255, 0},
+        {"pop-up; Qorvane", 0, 1},
+    };
+    for (const auto& [fault, exitCode, answers] : cases)
+    {
+        SCOPED_TRACE(fault);
+        ASSERT_EQ(mlStartWith("fault = QuitSession; 0; "s + fault), S_OK);
+        const Handle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE,
+                                         cad::Workstation::mzRunningProcesses().at(0)));
+        static_cast<void>(FastClock::mzTakeFullWaits());
+        EXPECT_EQ(moCad.mlStop(S_OK), S_OK);
+
+        const std::vector<int> waits = FastClock::mzTakeFullWaits();
+        if (exitCode == 255)
+            EXPECT_THAT(waits, ElementsAreArray(std::vector<int>(11, 1)));
+        else
+            EXPECT_THAT(waits, SizeIs(testing::Le(2u)));
+        DWORD ended = 0;
+        EXPECT_TRUE(GetExitCodeProcess(process, &ended));
+        EXPECT_EQ(ended, exitCode);
+        EXPECT_THAT(moWorkstation.moDetailsOf(L"Answered"), SizeIs(answers));
+        mvExpectNothingLeft();
+    }
+}
+
 TEST_F(QVManagerTest, AnOldOrOvergrownApplicationIsRestarted)
 {
     ASSERT_EQ(
@@ -244,24 +276,57 @@ TEST_F(QVManagerTest, AnOldOrOvergrownApplicationIsRestarted)
     EXPECT_EQ(miStarts(), 2u);
 }
 
-TEST_F(QVManagerTest, TheConnectedPlatformStartsItsOwnSessionBesideTheUsers)
+TEST_F(QVManagerTest, TheConnectedPlatformClaimsOnlyTheSessionThatItsLauncherStarted)
 {
     moWorkstation.mvInstallConnectedPlatform();
-    const Handle users = goStartProgram(host::goBuiltPath(LR"(qorvane\qorvapp.exe)"));
+    goKey(HKEY_CURRENT_USER, LR"(Software\Brannvik Werke\QORVANELEDRA\Servers\OMNIPLANE)")
+        .mbWriteString(L"Tenant", LR"(our tenant\)");
+
+    // Another host's task session, already registered and ready to answer, in a journal of its own.
+    const cad::Workstation others(moScratch(L"Others"));
+    const Handle other = goStartProgram(L'"' + host::goBuiltPath(LR"(qorvane\qorvapp.exe)") + L"\" /BLedra");
+    SetEnvironmentVariableW(cad::goHomeVariable, moScratch(L"Workstation").c_str());
+    ComPtr<IQorvapp> ready;
+    ASSERT_EQ(glGetAppFromROT(GetProcessId(other), ready.mpPut()), S_OK);
+    ready.mvReset();
+
     ASSERT_EQ(moCad.mlStart(), S_OK);
     EXPECT_EQ(mlRun(), S_OK);
     EXPECT_EQ(moCad.mlStop(S_OK), S_OK);
 
     EXPECT_THAT(
         moWorkstation.moDetailsOf(L"Launcher"),
-        ElementsAre(
-            LR"("C:\Scratch\Workstation\Platform\PELSTART.exe" -run "QVXDesktopLauncher.exe" -object )"
-            LR"("-Url=space --AppName=\"QVXCQVK_AP\" -MyAppsURL=apps -tenant=tenant -3DRegistryURL=registry)"));
-    EXPECT_THAT(moWorkstation.moDetailsOf(L"Start"), Contains(goEndsWith(L" /RLedra")));
-    EXPECT_EQ(GetEnvironmentVariableW(L"QVXDesktopLauncherExtraCommandLineArguments", nullptr, 0), 0u);
-    EXPECT_THAT(cad::Workstation::mzRunningProcesses(), ElementsAre(GetProcessId(users)));
-    TerminateProcess(users, 0);
-    WaitForSingleObject(users, INFINITE);
+        ElementsAre(LR"("C:\Scratch\Workstation\Platform\PELSTART.exe" -run "QVXDesktopLauncher.exe" -object )"
+                    LR"("-Url=\"space\" --AppName=\"QVXCQVK_AP\" -MyAppsURL=\"apps\" -tenant=\"our tenant\\\")"
+                    LR"( -3DRegistryURL=\"registry\")"));
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"Start"), ElementsAre(goEndsWith(L" /RLedra")));
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"MacroEnded"), SizeIs(1));
+    Texts untouched;
+    for (const auto& event : others.moReadJournal())
+        untouched.push_back(event.moName);
+    EXPECT_THAT(untouched, ElementsAre(L"Start", L"Register"));
+    EXPECT_THAT(cad::Workstation::mzRunningProcesses(), ElementsAre(GetProcessId(other)));
+    TerminateProcess(other, 0);
+    WaitForSingleObject(other, INFINITE);
+}
+
+TEST_F(QVManagerTest, TheLaunchersVariableComesBackAsItWas)
+{
+    constexpr wchar_t name[] = L"QVXDesktopLauncherExtraCommandLineArguments";
+    const std::wstring longValue = L"/keep " + std::wstring(5000, L'\u00E9') + L" =\"";
+    moWorkstation.mvInstallConnectedPlatform();
+    for (const std::optional<std::wstring>& before : {std::optional<std::wstring>(), std::optional(longValue)})
+    {
+        SetEnvironmentVariableW(name, before ? before->c_str() : nullptr);
+        EXPECT_EQ(mlStartWith(""), S_OK);
+        EXPECT_THAT(moWorkstation.moDetailsOf(L"Start"), ElementsAre(goEndsWith(L" /RLedra")));
+
+        std::wstring after(40000, L'\0');
+        after.resize(GetEnvironmentVariableW(name, after.data(), static_cast<DWORD>(after.size())));
+        const bool absent = after.empty() && GetLastError() == ERROR_ENVVAR_NOT_FOUND;
+        EXPECT_EQ(after, before.value_or(L""));
+        EXPECT_EQ(absent, !before);
+    }
 }
 
 TEST_F(QVManagerTest, AConnectedSessionThatIsTooOldIsEnded)
@@ -273,7 +338,7 @@ TEST_F(QVManagerTest, AConnectedSessionThatIsTooOldIsEnded)
     EXPECT_EQ(miStarts(), 1u);
 }
 
-TEST_F(QVManagerTest, AnIncompletePlatformMeansADirectStart)
+TEST_F(QVManagerTest, AnIncompletePlatformOrAQuotedValueMeansADirectStart)
 {
     const std::function<void()> gaps[] = {
         [&] { gbDeleteFile(moScratch(LR"(Workstation\Platform\Omniplane.dat)")); },
@@ -283,6 +348,11 @@ TEST_F(QVManagerTest, AnIncompletePlatformMeansADirectStart)
                 .mbDelete(L"RegistryURL");
         },
         [] { goKey(HKEY_LOCAL_MACHINE, goAddInKey).mbWriteDword(L"EnableTaskOnQVC", 0); },
+        [] {
+            // It would end its argument early, and what follows would become arguments of its own.
+            goKey(HKEY_CURRENT_USER, LR"(Software\Brannvik Werke\QORVANELEDRA\Servers\OMNIPLANE)")
+                .mbWriteString(L"Tenant", LR"(tenant" -run "evil.exe)");
+        },
     };
     for (const auto& openGap : gaps)
     {
