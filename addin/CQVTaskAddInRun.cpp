@@ -40,6 +40,24 @@ VARIANT goProcessedFiles(std::vector<StatusFileRecord> files, const KovManager::
     return list;
 }
 
+// A value that no statement of the macro can hold fails this one file, and the error log says which.
+std::optional<std::wstring> goBuildMacro(MacroContext& macros, const std::wstring& buildText,
+                                         const std::wstring& path)
+{
+    try
+    {
+        return macros.moBuildMacro(buildText);
+    }
+    catch (const _com_error& error)
+    {
+        if (error.Error() != E_MACRO_VALUE_TOO_LONG)
+            throw;
+        macros.mvAppendToErrorLog(L"The macro for the file '" + path + L"' was not run: " +
+                                  goText(error.Description()) + L'\n');
+        return std::nullopt;
+    }
+}
+
 // The first failure stays; until there is one, each step's code takes the place of the last.
 template <class Step>
 void gvTakeStep(HRESULT& result, Step step)
@@ -138,8 +156,11 @@ void CQVTaskAddIn::mvProcessFile(Run& run, size_t index)
 
     moMacros.mlSetFile(file, file.moConfiguration, file.miProjID, file.miVersionInHand());
     moVault.mvSetCurrentFile(&file);
-    moCad.mvRunMacro(moMacros.moBuildMacro(run.moBuildText));
-    moCad.mvCheckHealth();
+    if (const auto macro = goBuildMacro(moMacros, run.moBuildText, file.moPath))
+    {
+        moCad.mvRunMacro(*macro);
+        moCad.mvCheckHealth();
+    }
 }
 
 // Every step is taken, whatever went before: outputs may exist whose predecessors are already deleted.

@@ -1,8 +1,10 @@
 // Generating macros.
 #include "cad/MacroContext.h"
 
+#include "cad/MacroLines.h"
 #include "cad/VbLiteral.h"
 #include "util/Date.h"
+#include "util/Errors.h"
 #include "util/OutputFormat.h"
 #include "util/Path.h"
 #include "vault/TaskValues.h"
@@ -14,6 +16,26 @@ constexpr wchar_t oHeader[] = L"' Please look at at ui_MacroFileAuthorized if yo
                               L"' Start Task Customization\n";
 constexpr wchar_t oFooter[] = L"\n' End Task Customization";
 constexpr wchar_t oStatementEnd[] = L" \n\r";
+
+// The placeholder whose values take the most room in the statement; else the statement's line.
+std::wstring goDescribeOverlong(const StatementRange& statement, const std::wstring& macro,
+                                const std::vector<MacroTemplate::Value>& values)
+{
+    std::map<std::wstring, size_t> room;
+    for (const auto& [begin, end, placeholder] : values)
+    {
+        if (begin < statement.miEnd && end > statement.miBegin)
+            room[placeholder] += std::min(end, statement.miEnd) - std::max(begin, statement.miBegin);
+    }
+    if (room.empty())
+    {
+        const auto line = std::ranges::count(macro.begin(), macro.begin() + statement.miBegin, L'\n');
+        return goFormat(L"The statement on line %d of the macro is too long.", static_cast<int>(line - 1));
+    }
+
+    const auto widest = std::ranges::max_element(room, {}, [](const auto& entry) { return entry.second; });
+    return L"The value of " + widest->first + L" is too long for a statement of the macro.";
+}
 
 std::wstring goReadCardText(const ComPtr<KovCardValues>& card, const std::wstring& variable, BSTR configuration,
                             int folderId)
@@ -77,15 +99,36 @@ std::wstring MacroContext::moBuildMacro(std::wstring buildText)
 {
     giReplaceAll(buildText, L"qv", {});
     const int year = giLeadingNumber(buildText);
-    moFileValues[MacroTag::Supported2017] = goVariantToText(year >= 2017);
-    moFileValues[MacroTag::Supported2018] = goVariantToText(year >= 2018);
+    moTaskValues[MacroTag::Supported2017] = goVariantToText(year >= 2017);
+    moTaskValues[MacroTag::Supported2018] = goVariantToText(year >= 2018);
 
     const auto valueOf = [this](MacroTag tag) {
-        if (tag == MacroTag::VariableBlock)
-            return moBuildVariableBlock();
-        return moTaskValues.contains(tag) ? moTaskValues[tag] : moFileValues[tag];
+        return tag == MacroTag::VariableBlock ? moBuildVariableBlock() : moTagValue(tag).value_or(L"");
     };
-    return oHeader + moScript.moFill(valueOf) + oFooter;
+    MacroTemplate::Filled filled = moScript.moFill(valueOf);
+    std::wstring macro = oHeader + filled.moText + oFooter;
+    if (const auto overlong = goFitLines(macro))
+    {
+        const size_t offset = std::wstring_view(oHeader).size();
+        for (auto& value : filled.moValues)
+        {
+            value.miBegin += offset;
+            value.miEnd += offset;
+        }
+        gvThrowError(E_MACRO_VALUE_TOO_LONG, goDescribeOverlong(*overlong, macro, filled.moValues).c_str());
+    }
+    return macro;
+}
+
+// What the macro has for a tag; nothing for a file's tag before the first file.
+std::optional<std::wstring> MacroContext::moTagValue(MacroTag tag) const
+{
+    if (const auto found = moTaskValues.find(tag); found != moTaskValues.end())
+        return found->second;
+    if (moFileValues.empty())
+        return std::nullopt;
+    const auto found = moFileValues.find(tag);
+    return found == moFileValues.end() ? std::wstring() : found->second;
 }
 
 Variant MacroContext::moReadCardVariable(const std::wstring& name) const

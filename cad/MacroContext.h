@@ -4,6 +4,10 @@
 #include "cad/MacroTemplate.h"
 #include "vault/KovManager.h"
 
+// What moBuildMacro raises, with the placeholder named in its description, for a value that no statement of
+// the macro can hold. It fails that one file.
+constexpr HRESULT E_MACRO_VALUE_TOO_LONG = HRESULT_FROM_WIN32(ERROR_BUFFER_OVERFLOW);
+
 // Failures of the host are raised.
 class MacroContext final : public VaultErrorLog, public VaultTrace
 {
@@ -15,7 +19,8 @@ public:
     // The build text is the CAD application's, and tells its year.
     [[nodiscard]] std::wstring moBuildMacro(std::wstring buildText);
 
-    // The file to which the built-in macros log too. Empty when the task has no log.
+    // The file to which the built-in macros log too, that of the current file once there is one. Empty when
+    // the task has no log.
     [[nodiscard]] std::wstring moGetErrorLogPath() const;
     void mvAppendToErrorLog(std::wstring text) const;
     void mvLogVaultError(HRESULT code, const std::wstring& text) override;
@@ -27,12 +32,13 @@ private:
     [[nodiscard]] Variant moReadCardVariable(const std::wstring& name) const;
     [[nodiscard]] Variant moReadTaskVariable(const std::wstring& name) const;
     [[nodiscard]] std::wstring moBuildVariableBlock();
+    [[nodiscard]] std::optional<std::wstring> moTagValue(MacroTag tag) const;
 
     ComPtr<IKovTaskInstance> mpInstance;
     ComPtr<KovVaultEx> mpVault;
     MacroTemplate moScript;
     TagValues moTaskValues;
-    TagValues moFileValues;
+    TagValues moFileValues; // empty until the first file
     int miFolderID = 0;
     int miVersion = 0;
 

@@ -8,8 +8,8 @@
 
 #include <shlwapi.h>
 
-// The Log procedure of the built-in macros follows the same rule, and the two must agree: that this file
-// exists is how a run learns of the macro's errors.
+// The Log procedure of the built-in macros follows the same rule, with the same values for the tags, and the
+// two must agree: that this file exists is how a run learns of the macro's errors.
 std::wstring MacroContext::moGetErrorLogPath() const
 {
     if (moTaskValues.empty())
@@ -23,9 +23,8 @@ std::wstring MacroContext::moGetErrorLogPath() const
             return {};
     }
 
-    std::wstring folder = setting.value_or(Variant()).moAsText();
-    for (const auto& [tag, value] : moTaskValues)
-        giReplaceAll(folder, MacroTemplate::mzNameOf(tag), value);
+    std::wstring folder = MacroTemplate::mzFillPattern(setting.value_or(Variant()).moAsText(),
+                                                       [this](MacroTag tag) { return moTagValue(tag); });
     if (folder.starts_with(L'\\') && !folder.starts_with(LR"(\\)"))
         folder.erase(0, 1);
     if (PathIsRelativeW(folder.c_str()))

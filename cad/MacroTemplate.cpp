@@ -2,6 +2,9 @@
 
 #include "cad/VbLiteral.h"
 #include "util/Constants.h"
+#include "util/Path.h"
+#include "util/Text.h"
+#include "vault/TaskVariable.h"
 
 #include <algorithm>
 
@@ -56,12 +59,54 @@ std::wstring goTaskVariableName(std::wstring_view written, const MacroTemplate::
         [&](wchar_t, const std::wstring& card) { name += goVariantToText(variables.moCard(card)); });
     return name;
 }
+
+// Hands on, in order, the stretches of text and the tags between them. In a value, no tag stands for code.
+template <class OnText, class OnTag>
+void gvSplitAtTags(std::wstring_view text, bool isValue, OnText onText, OnTag onTag)
+{
+    size_t start = 0;
+    for (size_t open = 0; (open = text.find(L'<', open)) != text.npos; ++open)
+    {
+        for (const auto& [tag, name] : oTags)
+        {
+            if (text.substr(open).starts_with(name) && !(isValue && tag == MacroTag::VariableBlock))
+            {
+                onText(text.substr(start, open - start));
+                onTag(tag);
+                start = open + name.size();
+            }
+        }
+    }
+    onText(text.substr(start));
+}
+
+// The tasks' variables that hold the patterns of paths, wherever a script puts them.
+bool gbIsPathPattern(std::wstring_view variable)
+{
+    constexpr std::wstring_view patterns[] = {TaskVariable::OutputPath, TaskVariable::OutputPath2,
+                                              TaskVariable::ErrorLogPath, TaskVariable::MapFilePath};
+    return std::ranges::any_of(patterns, [&](std::wstring_view name) { return gbEqualNoCase(name, variable); });
+}
+
+// Only the folders of the file and the vault stay as they are in a path; any other value is a name.
+std::wstring goInPath(MacroTag tag, const std::wstring& value)
+{
+    const bool folder = tag == MacroTag::FilePath || tag == MacroTag::Folder || tag == MacroTag::VaultPath;
+    return folder ? value : goAsPathName(value);
+}
+
+std::wstring goWithLineFeeds(std::wstring_view text)
+{
+    std::wstring result(text);
+    giReplaceAll(result, L"\r\n", L"\n");
+    return result;
+}
 } // namespace
 
 MacroTemplate::MacroTemplate(std::wstring_view script, const Variables& variables)
 {
     gvSplitAtBrackets(
-        script, L"{[", [&](std::wstring_view text) { mvAddWithTags(text, false); },
+        script, L"{[", [&](std::wstring_view text) { mvAddScript(text); },
         [&](wchar_t opener, const std::wstring& name) {
             if (opener == L'{')
                 mvAddCardValue(name, variables);
@@ -70,17 +115,48 @@ MacroTemplate::MacroTemplate(std::wstring_view script, const Variables& variable
         });
 }
 
-std::wstring MacroTemplate::moFill(const std::function<std::wstring(MacroTag)>& valueOf) const
+MacroTemplate::Filled MacroTemplate::moFill(const std::function<std::wstring(MacroTag)>& valueOf) const
 {
-    std::wstring macro;
+    Filled filled;
+    std::vector<size_t> inserted; // the length of the value in each gap
     size_t start = 0;
-    for (const auto& [place, tag] : moGaps)
+    for (const auto& [place, tag, inPath] : moGaps)
     {
-        macro.append(moText, start, place - start);
-        macro += tag == MacroTag::VariableBlock ? valueOf(tag) : goEscapeInVbLiteral(valueOf(tag));
+        filled.moText.append(moText, start, place - start);
+        const std::wstring value = inPath ? goInPath(tag, valueOf(tag)) : valueOf(tag);
+        const size_t begin = filled.moText.size();
+        filled.moText += tag == MacroTag::VariableBlock ? value : goEscapeInVbLiteral(value);
+        filled.moValues.push_back({begin, filled.moText.size(), std::wstring(mzNameOf(tag))});
+        inserted.push_back(filled.moText.size() - begin);
         start = place;
     }
-    return macro.append(moText, start);
+    filled.moText.append(moText, start);
+
+    // A gap at the very beginning of a value's text comes before it, one at its end after it.
+    const auto moved = [&](size_t place, bool atBeginning) {
+        for (size_t gap = 0; gap < moGaps.size(); ++gap)
+        {
+            if (moGaps[gap].miPlace < place || (atBeginning && moGaps[gap].miPlace == place))
+                place += inserted[gap];
+        }
+        return place;
+    };
+    for (const auto& [begin, end, placeholder] : moValues)
+        filled.moValues.push_back({moved(begin, true), moved(end, false), placeholder});
+    return filled;
+}
+
+std::wstring MacroTemplate::mzFillPattern(std::wstring_view pattern,
+                                          const std::function<std::optional<std::wstring>(MacroTag)>& valueOf)
+{
+    std::wstring filled;
+    gvSplitAtTags(
+        pattern, true, [&](std::wstring_view text) { filled += goWithLineFeeds(text); },
+        [&](MacroTag tag) {
+            const std::optional<std::wstring> value = valueOf(tag);
+            filled += value ? goInPath(tag, *value) : std::wstring(mzNameOf(tag));
+        });
+    return filled;
 }
 
 std::wstring_view MacroTemplate::mzNameOf(MacroTag tag)
@@ -93,34 +169,35 @@ void MacroTemplate::mvAddCardValue(const std::wstring& name, const Variables& va
 {
     gvSplitAtBrackets(
         goVariantToText(variables.moCard(name)), L"[",
-        [&](std::wstring_view text) { moText += goEscapeInVbLiteral(text, LineBreaks::AsLineFeed); },
+        [&](std::wstring_view text) { mvAddValue(text, L'{' + name + L'}'); },
         [&](wchar_t, const std::wstring& inner) { mvAddTaskValue(inner, variables); });
 }
 
 // A task variable may hold tags, as the output path patterns do.
 void MacroTemplate::mvAddTaskValue(const std::wstring& name, const Variables& variables)
 {
-    mvAddWithTags(goVariantToText(variables.moTask(name)), true);
+    const bool inPath = gbIsPathPattern(name);
+    gvSplitAtTags(
+        goVariantToText(variables.moTask(name)), true,
+        [&](std::wstring_view text) { mvAddValue(text, L'[' + name + L']'); },
+        [&](MacroTag tag) {
+            moGaps.push_back({moText.size(), tag, inPath});
+        });
 }
 
-void MacroTemplate::mvAddWithTags(std::wstring_view text, bool isValue)
+void MacroTemplate::mvAddScript(std::wstring_view text)
 {
-    const auto add = [&](std::wstring_view plain) {
-        moText += isValue ? goEscapeInVbLiteral(plain, LineBreaks::AsLineFeed) : std::wstring(plain);
-    };
+    gvSplitAtTags(
+        text, false, [&](std::wstring_view plain) { moText += plain; },
+        [&](MacroTag tag) {
+            moGaps.push_back({moText.size(), tag, false});
+        });
+}
 
-    size_t start = 0;
-    for (size_t open = 0; (open = text.find(L'<', open)) != text.npos; ++open)
-    {
-        for (const auto& [tag, name] : oTags)
-        {
-            if (text.substr(open).starts_with(name) && !(isValue && tag == MacroTag::VariableBlock))
-            {
-                add(text.substr(start, open - start));
-                moGaps.emplace_back(moText.size(), tag);
-                start = open + name.size();
-            }
-        }
-    }
-    add(text.substr(start));
+void MacroTemplate::mvAddValue(std::wstring_view text, const std::wstring& placeholder)
+{
+    const size_t begin = moText.size();
+    moText += goEscapeInVbLiteral(text, LineBreaks::AsLineFeed);
+    if (moText.size() > begin)
+        moValues.push_back({begin, moText.size(), placeholder});
 }

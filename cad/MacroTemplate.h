@@ -7,6 +7,7 @@
 #include "framework/Variant.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 enum class MacroTag
@@ -36,18 +37,46 @@ public:
         std::function<Variant(const std::wstring& name)> moTask; // [name]
     };
 
+    // Where a value stands in the macro, and the placeholder that asked for it, such as "[OutputPath]".
+    struct Value
+    {
+        size_t miBegin;
+        size_t miEnd;
+        std::wstring moPlaceholder;
+    };
+
+    struct Filled
+    {
+        std::wstring moText;
+        std::vector<Value> moValues; // a value that holds tags leaves their values out
+    };
+
     MacroTemplate() = default;
     MacroTemplate(std::wstring_view script, const Variables& variables);
 
-    [[nodiscard]] std::wstring moFill(const std::function<std::wstring(MacroTag)>& valueOf) const;
+    [[nodiscard]] Filled moFill(const std::function<std::wstring(MacroTag)>& valueOf) const;
+
+    // A path pattern as the macro reads it, its tags filled in as they are in the macro. A tag without a value
+    // stays as it is written.
+    [[nodiscard]] static std::wstring mzFillPattern(
+        std::wstring_view pattern, const std::function<std::optional<std::wstring>(MacroTag)>& valueOf);
 
     [[nodiscard]] static std::wstring_view mzNameOf(MacroTag tag);
 
 private:
+    struct Gap
+    {
+        size_t miPlace;
+        MacroTag meTag;
+        bool mbInPath; // in a path pattern, where a value other than a folder is a name
+    };
+
     void mvAddCardValue(const std::wstring& name, const Variables& variables);
     void mvAddTaskValue(const std::wstring& name, const Variables& variables);
-    void mvAddWithTags(std::wstring_view text, bool isValue);
+    void mvAddScript(std::wstring_view text);
+    void mvAddValue(std::wstring_view text, const std::wstring& placeholder);
 
     std::wstring moText;
-    std::vector<std::pair<size_t, MacroTag>> moGaps; // by their place in the text
+    std::vector<Gap> moGaps;     // by their place in the text
+    std::vector<Value> moValues; // those of the variables, by their place in the text
 };

@@ -60,23 +60,17 @@ private:
         return control || character > miHighestPlain;
     }
 
-    // The language limits the length of a line, so a long row of terms is continued on the next.
+    // All on one line: the macro's lines are broken once it is whole, where its own text is known too.
     void mvWriteTerm(wchar_t character)
     {
-        constexpr size_t lineLength = 100;
         mvCloseLiteral();
         if (meState != State::Empty)
-        {
-            const bool full = moText.size() >= miLineStart + lineLength;
-            moText += full ? L" & _\r\n" : L" & ";
-            miLineStart = full ? moText.size() : miLineStart;
-        }
+            moText += L" & ";
         moText += goFormat(L"ChrW(%d)", character);
         meState = State::AfterTerm;
     }
 
     State meState;
-    size_t miLineStart = 0;
     wchar_t miHighestPlain = gbNewUnicodeSupport() ? 127 : 255;
 };
 

@@ -3,13 +3,25 @@
 #include "framework/Handle.h"
 #include "util/Text.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr wchar_t oSeparators[] = L"\\/";
+constexpr std::wstring_view oNotInNames = LR"(\/:<>*?|")"; // besides the control characters
 
 bool gbIsBareDrive(std::wstring_view path)
 {
     return path.size() == 2 && path[1] == L':';
+}
+
+bool gbIsDeviceName(std::wstring_view name)
+{
+    const auto isNumbered = [&](std::wstring_view device) {
+        return name.size() == 4 && gbStartsWithNoCase(name, device) && name[3] >= L'1' && name[3] <= L'9';
+    };
+    return gbEqualNoCase(name, L"CON") || gbEqualNoCase(name, L"PRN") || gbEqualNoCase(name, L"AUX") ||
+           gbEqualNoCase(name, L"NUL") || isNumbered(L"COM") || isNumbered(L"LPT");
 }
 
 bool gbExistsAs(const std::wstring& path, bool folder)
@@ -80,6 +92,26 @@ std::wstring goProgramOf(std::wstring_view commandLine)
     while (end != commandLine.npos && !gbHasExtension(commandLine.substr(0, end), L"exe"))
         end = commandLine.find(L' ', end + 1);
     return std::wstring(commandLine.substr(0, end));
+}
+
+std::wstring goAsPathName(std::wstring_view value)
+{
+    std::wstring name;
+    for (const wchar_t character : value)
+    {
+        if (character >= L' ' && oNotInNames.find(character) == oNotInNames.npos)
+            name += character;
+    }
+
+    // Windows drops the dots and blanks at a name's end, so ".." would be the folder above and "a." be "a".
+    const size_t kept = name.find_last_not_of(L". ") + 1; // 0 when there is nothing else
+    std::fill(name.begin() + static_cast<ptrdiff_t>(kept), name.end(), L'_');
+
+    // A device keeps its name with any extension, and with blanks before it.
+    const std::wstring_view stem = std::wstring_view(name).substr(0, name.find(L'.'));
+    if (gbIsDeviceName(stem.substr(0, stem.find_last_not_of(L' ') + 1)))
+        name.insert(0, 1, L'_');
+    return name;
 }
 
 std::wstring goWithoutTrailingBackslashes(std::wstring_view path)

@@ -30,6 +30,10 @@ private:
 // The executable with which a command line begins, quoted or not.
 [[nodiscard]] std::wstring goProgramOf(std::wstring_view commandLine);
 
+// A value made fit to stand in a path as a name or part of one: it names no other folder, drive or device.
+// The convert template's AsPathName follows the same rule, and the two must agree.
+[[nodiscard]] std::wstring goAsPathName(std::wstring_view value);
+
 [[nodiscard]] std::wstring goWithoutTrailingBackslashes(std::wstring_view path);
 [[nodiscard]] std::wstring goJoinPath(std::wstring_view folder, std::wstring_view more);
 

@@ -426,14 +426,16 @@ Private Sub ChooseOutputPatterns(ByVal modelPath As String)
     fileName = Mid$(modelPath, InStrRev(modelPath, "\") + 1)
     fileName = Left$(fileName, InStrRev(fileName, ".") - 1)
 
-    outputPatterns = Array("[OutputPath]", _
-                           "[OutputPath2]")
+    ' Each pattern has a statement of its own, so that each may be as long as a statement allows.
+    outputPatterns = Array("", "")
+    outputPatterns(0) = "[OutputPath]"
+    outputPatterns(1) = "[OutputPath2]"
     If outputPatterns(0) = "" Then outputPatterns(0) = "<Path>\<Filename>_<Extension>_<Configuration>"
     If outputPatterns(1) = "" Then ReDim Preserve outputPatterns(0 To 0)
 
     For index = 0 To UBound(outputPatterns)
-        outputPatterns(index) = Replace(outputPatterns(index), "<Filename>", AsPathValue(fileName))
-        outputPatterns(index) = Replace(outputPatterns(index), "<Extension>", ExtensionOf(modelPath))
+        outputPatterns(index) = Replace(outputPatterns(index), "<Filename>", AsPathName(fileName))
+        outputPatterns(index) = Replace(outputPatterns(index), "<Extension>", AsPathName(ExtensionOf(modelPath)))
         outputPatterns(index) = outputPatterns(index) & outputExtension
     Next index
 End Sub
@@ -444,7 +446,7 @@ Private Function GetFullFileName(ByVal path As String, ByVal item As String, ByV
     Dim dot As Long
 
     If InStr(path, "<Configuration>") > 0 Then
-        path = Replace(path, "<Configuration>", AsPathValue(WithoutCharacters(item, "\/")))
+        path = Replace(path, "<Configuration>", AsPathName(item))
     ElseIf lastIndex > 0 Then
         dot = InStrRev(path, ".")
         path = Left$(path, dot - 1) & "_" & index & Mid$(path, dot)
@@ -452,7 +454,6 @@ Private Function GetFullFileName(ByVal path As String, ByVal item As String, ByV
 
     path = WithoutCharacters(ReplaceVarTags(path, item), "<>*?|""")
     path = Left$(path, 2) & WithoutCharacters(Mid$(path, 3), ":")
-    path = RestoreDots(path)
 
     CreatePath FileSystemObj.GetParentFolderName(path)
     GetFullFileName = path
@@ -470,7 +471,7 @@ Private Function ReplaceVarTags(ByVal path As String, ByVal configuration As Str
     If configuration = "" Or configuration = "All sheets" Or configuration = "All" Then configuration = "@"
     If varDictionary.Exists(configuration) Then
         For Each variable In varDictionary(configuration).Keys
-            path = Replace(path, "%" & variable & "%", AsPathValue(varDictionary(configuration).Item(variable)))
+            path = Replace(path, "%" & variable & "%", AsPathFolders(varDictionary(configuration).Item(variable)))
         Next variable
     End If
 
@@ -482,27 +483,44 @@ Private Function ReplaceVarTags(ByVal path As String, ByVal configuration As Str
     ReplaceVarTags = IIf(Left$(path, 1) = "\", "\", "") & path
 End Function
 
-' Text that users wrote must not lead out of the pattern's folder. Its control characters go, and its dots
-' hide behind one of them until the path is complete and it is known what they stand next to.
-Private Function AsPathValue(ByVal text As String) As String
+' A value as it may stand in a path: a name or part of one, never a folder, drive or device of its own. The
+' add-in applies the same rule to the tags that it fills into a path pattern, and the two must agree.
+Private Function AsPathName(ByVal text As String) As String
     Dim code As Long
+    Dim stem As String
 
     For code = 0 To 31
         text = Replace(text, ChrW(code), "")
     Next code
-    AsPathValue = Replace(text, ".", vbTab)
+    text = WithoutCharacters(text, "\/:<>*?|""")
+
+    ' Windows drops the dots and blanks at a name's end, so ".." would be the folder above and "a." be "a".
+    stem = text
+    Do While Right$(stem, 1) = "." Or Right$(stem, 1) = " "
+        stem = Left$(stem, Len(stem) - 1)
+    Loop
+    text = stem & String(Len(text) - Len(stem), "_")
+
+    ' A device keeps its name with any extension, and with blanks before it.
+    stem = text
+    If InStr(stem, ".") > 0 Then stem = Left$(stem, InStr(stem, ".") - 1)
+    stem = UCase$(RTrim$(stem))
+    Select Case stem
+        Case "CON", "PRN", "AUX", "NUL": text = "_" & text
+        Case "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9": text = "_" & text
+        Case "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9": text = "_" & text
+    End Select
+    AsPathName = text
 End Function
 
-' Hidden dots that would make up a whole folder name become underscores.
-Private Function RestoreDots(ByVal path As String) As String
-    Dim names As Variant
-    Dim index As Long
+' A card value may name folders below the pattern's, but it cannot begin at a root or lead out of them.
+Private Function AsPathFolders(ByVal text As String) As String
+    Dim name As Variant
 
-    names = Split(path, "\")
-    For index = 0 To UBound(names)
-        names(index) = Replace(names(index), vbTab, IIf(WithoutCharacters(names(index), ". " & vbTab) = "", "_", "."))
-    Next index
-    RestoreDots = Join(names, "\")
+    For Each name In Split(Replace(text, "/", "\"), "\")
+        name = AsPathName(name)
+        If name <> "" Then AsPathFolders = AsPathFolders & IIf(AsPathFolders = "", "", "\") & name
+    Next name
 End Function
 
 Private Function WithoutCharacters(ByVal text As String, ByVal unwanted As String) As String

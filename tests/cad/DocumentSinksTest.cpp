@@ -81,6 +81,11 @@ TEST_F(DocumentSinksTest, APartsFlatPatternsMayEachBeAFile)
     } noLog;
     EXPECT_THAT(moOutputsOf(TaskType::Convert, separate, statements), ElementsAre(L"a.dwg|Default"));
     EXPECT_EQ(moVault.mlCheckInOutputs(mpVault, mpInstance, noLog), E_FAIL);
+
+    // What the application calls a flat pattern names no folder of the path.
+    gvWriteFile(moScratch(L"p.qvnprt"), "flat pattern = ..\\..\\x\nflat pattern = nul");
+    EXPECT_THAT(moOutputsOf(TaskType::Convert, separate, L"Save p, \"p.dxf\""),
+                ElementsAre(L"....x - p.dxf|Default", L"_nul - p.dxf|Default"));
 }
 
 TEST_F(DocumentSinksTest, ADocumentThatRefusesDoesNotHideTheOthers)

@@ -1,7 +1,10 @@
 #include "cad/MacroContext.h"
 #include "cad/VbLiteral.h"
+#include "framework/Module.h"
+#include "res/Resource.h"
 #include "standins/cad/macro/MacroEngine.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/PathNameCases.h"
 #include "util/Date.h"
 
 #include <random>
@@ -40,6 +43,21 @@ protected:
         const MacroOutcome outcome = goRunMacro(goDecode(goEncode(macro)), L"main", {});
         EXPECT_EQ(outcome.moDescription, L"") << goEncode(macro);
         return outcome.moValue.moAsText();
+    }
+
+    // The description of what the build raised.
+    std::wstring moRefusalOf(const std::wstring& script)
+    {
+        try
+        {
+            static_cast<void>(moBuild(script));
+        }
+        catch (const _com_error& error)
+        {
+            EXPECT_EQ(error.Error(), E_MACRO_VALUE_TOO_LONG);
+            return goText(error.Description());
+        }
+        return L"built";
     }
 
     void mvExpectToSurviveEveryPlaceholder(const std::wstring& text)
@@ -156,4 +174,165 @@ TEST_F(MacroContextTest, ReadsFromTheVaultOnlyWhatThisTaskNeeds)
     EXPECT_RAISES(moBuild(L""), E_FAIL);
     mpInstance->moVariables.clear();
     EXPECT_EQ(moBuild(L"<Revision><VarReplacerScript>"), L"");
+}
+
+// Characters that are written as ChrW terms, one after the other from a first.
+std::wstring goRun(wchar_t first, size_t count)
+{
+    std::wstring text;
+    for (size_t index = 0; index < count; ++index)
+        text += static_cast<wchar_t>(first + index % 64);
+    return text;
+}
+
+TEST_F(MacroContextTest, AStatementHoldsValuesOfAnyLengthThatAPathOrACardCanHold)
+{
+    std::wstring alternating;
+    for (int count = 0; count < 750; ++count)
+        alternating += L"a\u0416";
+    std::wstring emoji;
+    for (int count = 0; count < 750; ++count)
+        emoji += L"\U0001F600";
+    const std::pair<std::wstring, std::wstring> values[] = {
+        {std::wstring(2000, L'x'), std::wstring(2000, L'y')},
+        {std::wstring(20000, L'x'), L""},
+        {std::wstring(10000, L'"'), L"\""},
+        {goRun(L'\u65E5', 1500), L""},
+        {goRun(L'\u0410', 750), goRun(L'\u3041', 750)},
+        {alternating, L""},
+        {emoji, L""},
+        {std::wstring(1500, L'\t'), L""},
+    };
+    for (const auto& [first, second] : values)
+    {
+        mpInstance->moVariables = {{L"A", first}, {L"B", second}, {L"C", std::wstring(1000, L'c')}};
+        EXPECT_EQ(moEvaluate(L"main = \"[A]\" & \"[B]\" ' [C]"), first + second);
+    }
+
+    // Each card value is a statement of its own.
+    const std::wstring configuration = goRun(L'\u4E00', 100);
+    const std::wstring value = goRun(L'\u65E5', 1400);
+    mpInstance->moVariables = {{L"UsedVariables", L"Number,Other"}};
+    host::StoredFile& stored = moStored(moFile.moPath);
+    stored.moVersions.front().moConfigurations = {configuration, L"x"};
+    stored.moVersions.back().moCard[configuration][moStore.miDefineVariable(L"Number")] = value;
+    stored.moVersions.back().moCard[configuration][moStore.miDefineVariable(L"Other")] = value;
+    EXPECT_EQ(
+        moEvaluate(L"Set varDictionary = CreateObject(\"Scripting.Dictionary\")\r\n<VarReplacerScript>\r\n"
+                   L"key = varDictionary.Keys()(1)\r\n"
+                   L"main = key & varDictionary(key)(\"Number\") & varDictionary(key)(\"Other\")"),
+        configuration + value + value);
+}
+
+TEST_F(MacroContextTest, AValueThatNoStatementCanHoldIsNamed)
+{
+    const std::wstring tooLong(30000, L'x');
+    moStored(moFile.moPath).moVersions.front().moRevision = std::wstring(30000, L'r');
+    mpInstance->moVariables = {{L"OutputPath", goRun(L'\u65E5', 2000)},
+                               {L"OutputPath2", L"<Revision>"},
+                               {L"Long", L"<Revision>" + tooLong + tooLong}};
+    mpInstance->moCardVariables = {{12, L"Title", tooLong}};
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"main = \"[OutputPath]\"", L"The value of [OutputPath] is too long for a statement of the macro."},
+        {L"main = \"[OutputPath2]\"", L"The value of <Revision> is too long for a statement of the macro."},
+        {L"main = \"{Title}\"", L"The value of {Title} is too long for a statement of the macro."},
+        {L"\r\nmain = \"[Long]\"", L"The value of [Long] is too long for a statement of the macro."},
+    };
+    for (const auto& [script, refusal] : cases)
+        EXPECT_EQ(moRefusalOf(script), refusal);
+
+    std::wstring continued = L"x = 1";
+    for (int count = 0; count < 25; ++count)
+        continued += L" _\r\n+ 1";
+    EXPECT_EQ(moRefusalOf(L"y = 2\r\n" + continued), L"The statement on line 2 of the macro is too long.");
+}
+
+TEST_F(MacroContextTest, TagsInAPathPatternAreNamesAndOnlyItsFoldersStayAsTheyAre)
+{
+    host::Version& version = moStored(moFile.moPath).moVersions.front();
+    version.moRevision = L"../../../x";
+    version.moState = L"Approved/Released";
+    moFile.moConfiguration = L"con.txt";
+    const std::wstring pattern =
+        LR"(<Path>\..\PDF\<Revision>\<WorkflowState>\<SelCfgOrSheet>\<Version>|<Filepath>)";
+    mpInstance->moVariables = {{L"OutputPath", pattern},
+                               {L"OutputPath2", L"<Revision>"},
+                               {L"ErrorLogPath", pattern},
+                               {L"MapFilePath", LR"(<VaultPath>\<Revision>.map)"},
+                               {L"Other", L"<Revision>"}};
+    const std::wstring named = LR"(C:\Scratch\Vault\Parts\..\PDF\......x\ApprovedReleased\_con.txt\1|)"
+                               LR"(C:\Scratch\Vault\Parts\p.qvnprt)";
+    EXPECT_EQ(moBuild(L"[OutputPath]|[ErrorLogPath]|[OutputPath2]|[MapFilePath]"),
+              named + L'|' + named + LR"(|......x|C:\Scratch\Vault\......x.map)");
+    EXPECT_EQ(moBuild(L"[Other]|<Revision>|<WorkflowState>|<SelCfgOrSheet>"),
+              L"../../../x|../../../x|Approved/Released|con.txt");
+}
+
+// The built-in convert template, with a function of the test's own added, in the application's macro engine.
+class ConvertTemplateTest : public MacroContextTest
+{
+protected:
+    std::wstring moRun(const std::wstring& body)
+    {
+        const std::wstring script =
+            goDecode(goLoadResource(L"Script", IDR_CONVERT_MACRO, GetModuleHandleW(nullptr))) +
+            L"\r\nFunction Probe()\r\n" + body + L"\r\nEnd Function\r\n";
+        const std::wstring macro = moBuild(script);
+
+        ComPtr<ITypeLib> library;
+        glCheck(LoadTypeLib(host::goBuiltPath(LR"(qorvane\qorvapp.exe)").c_str(), library.mpPut()));
+        const MacroOutcome outcome =
+            goRunMacro(goDecode(goEncode(macro)), L"Probe", {{{L"Application", Variant()}}, library});
+        EXPECT_EQ(outcome.moDescription, L"");
+        return outcome.moValue.moAsText();
+    }
+};
+
+TEST_F(ConvertTemplateTest, MakesEachValueANameAsTheAddInDoes)
+{
+    for (const auto& [value, name] : oPathNameCases)
+    {
+        mpInstance->moVariables = {{L"Value", value}};
+        EXPECT_EQ(moRun(L"Probe = AsPathName(\"[Value]\")"), name) << goEncode(value);
+    }
+}
+
+TEST_F(ConvertTemplateTest, LetsACardValueNameFoldersBelowThePatternsOnly)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {LR"(x\y/z)", LR"(x\y\z)"}, {LR"(\\srv\x)", LR"(srv\x)"},           {L"../../../x", LR"(__\__\__\x)"},
+        {LR"(C:\x)", LR"(C\x)"},    {L"CON/aux.txt/", LR"(_CON\_aux.txt)"}, {L"a. /b ", LR"(a__\b_)"},
+    };
+    for (const auto& [value, folders] : cases)
+    {
+        mpInstance->moVariables = {{L"Value", value}};
+        EXPECT_EQ(moRun(L"Probe = AsPathFolders(\"[Value]\")"), folders) << goEncode(value);
+    }
+}
+
+TEST_F(ConvertTemplateTest, GivesEachOutputPatternAStatementOfItsOwn)
+{
+    const std::wstring folder = goRun(L'\u0410', 120);
+    mpInstance->moVariables = {{L"OutputPath", LR"(<VaultPath>\)" + folder + LR"(\<Filename>)"},
+                               {L"OutputPath2", LR"(<Path>\)" + folder + LR"(\<Revision>)"}};
+    EXPECT_EQ(moRun(L"outputExtension = \".pdf\": ChooseOutputPatterns \"<Filepath>\": "
+                    L"Probe = Join(outputPatterns, \"|\")"),
+              LR"(C:\Scratch\Vault\)" + folder + LR"(\p.pdf|C:\Scratch\Vault\Parts\)" + folder + LR"(\A.pdf)");
+}
+
+TEST_F(ConvertTemplateTest, LogsWhereTheRunLooksForTheLog)
+{
+    host::Version& version = moStored(moFile.moPath).moVersions.front();
+    version.moRevision = L"../../x";
+    version.moState = L"CON";
+    mpInstance->moVariables = {{L"OutputPath", L"<Revision>"},
+                               {L"ErrorLogPath", LR"(\Logs\<Revision>\<WorkflowState>)"}};
+    moContext.mlInitTask(mpVault, mpInstance, L"");
+    EXPECT_EQ(moContext.moGetErrorLogPath(),
+              LR"(C:\Scratch\Vault\Logs\<Revision>\<WorkflowState>\)" + mpInstance->moGuid + L".log");
+
+    EXPECT_EQ(moRun(L"Set FileSystemObj = CreateObject(\"Scripting.FileSystemObject\"): Log \"x\""), L"");
+    const std::wstring path = moContext.moGetErrorLogPath();
+    EXPECT_EQ(path, LR"(C:\Scratch\Vault\Logs\....x\_CON\)" + mpInstance->moGuid + L".log");
+    EXPECT_EQ(goReadFile(path), "x\r\n");
 }

@@ -178,6 +178,17 @@ TEST_F(ConvertTest, CardValuesShapeThePathButCannotLeaveIt)
     });
 }
 
+TEST_F(ConvertTest, AValueThatNoMacroCanHoldFailsItsFileAlone)
+{
+    moStore.moPutFile(L"long.qvnprt", "revision = " + std::string(30000, 'r'));
+    mvNewTask(TaskType::Convert,
+              {{L"FileFormat", 5}, {L"OutputPath", LR"(<VaultPath>\<Filename>_<Revision>)"}});
+    EXPECT_EQ(mlRunOn({L"long.qvnprt", L"p.qvnprt"}), S_OK);
+    mvExpectLog(L"The macro for the file 'long.qvnprt' was not run: The value of <Revision> is too long for a "
+                L"statement of the macro.");
+    EXPECT_THAT(moVaultFiles(), testing::IsSupersetOf({L"p_B_0.pdf", L"p_B_1.pdf"}));
+}
+
 TEST_F(ConvertTest, DxfSettingsHoldForTheFileAndAreAlwaysPutBack)
 {
     moStore.moPutFile(LR"(Maps\m.map)", "map");

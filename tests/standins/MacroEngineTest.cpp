@@ -416,6 +416,20 @@ TEST_F(MacroEngineTest, SurvivesDeepNesting)
     EXPECT_EQ(goRunMacro(brackets, L"F", moHost).meKind, Kind::CompileError);
 }
 
+TEST_F(MacroEngineTest, EvaluatesARowOfAmpersandsAsLongAsAStatementCanHold)
+{
+    // Some 3,500 literals, or 1,700 terms of five tokens each.
+    const std::wstring literals = goRepeat(goRepeat(L"\"ab\" & ", 144) + L"_\n", 24) + L"\"c\"";
+    const std::wstring terms = goRepeat(goRepeat(L"ChrW(26085) & ", 72) + L"_\n", 24) + L"\"c\"";
+    const std::wstring abc = goRepeat(L"ab", 144 * 24) + L"c";
+    mvExpectModules({
+        {L"Function F()\nF = " + literals + L"\nEnd Function", abc},
+        {L"Const c = " + literals + L"\nFunction F()\nF = Len(c)\nEnd Function", std::to_wstring(abc.size())},
+        {L"Function F()\nF = " + terms + L"\nEnd Function", goRepeat(L"\u65E5", 72 * 24) + L"c"},
+        {L"Function F()\nF = Null & " + literals + L" & Null\nEnd Function", abc},
+    });
+}
+
 TEST_F(MacroEngineTest, CallsAutomationObjects)
 {
     mvExpectBodies({

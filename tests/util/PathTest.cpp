@@ -1,4 +1,5 @@
 #include "tests/support/Fixtures.h"
+#include "tests/support/PathNameCases.h"
 #include "util/FileExtensions.h"
 
 using PathTest = MachineTest;
@@ -15,6 +16,12 @@ TEST_F(PathTest, Normalises)
     };
     for (const auto& [text, normal] : cases)
         EXPECT_EQ(Path(text).moGet(), normal);
+}
+
+TEST_F(PathTest, AValueBecomesANameOfItsOwn)
+{
+    for (const auto& [value, name] : oPathNameCases)
+        EXPECT_EQ(goAsPathName(value), name) << goEncode(value);
 }
 
 TEST_F(PathTest, OnlyASeparatorOrTheEndMayFollowTheRoot)

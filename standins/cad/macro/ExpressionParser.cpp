@@ -79,6 +79,13 @@ Expression goOperationOn(Operator operation, Expression operand)
     return expression;
 }
 
+// A row of ampersands is one operation on all its terms, so that however long it is, neither its tree nor its
+// evaluation grows deeper.
+bool gbIsConcatenation(const Expression& expression)
+{
+    return expression.meKind == Kind::Operation && expression.meOperator == Operator::Concatenate;
+}
+
 bool gbTakesArguments(const Expression& expression)
 {
     const Kind kind = expression.meKind;
@@ -156,7 +163,11 @@ Variant goFold(const Expression& expression)
         gvRefuse(L"Constant expression required");
     if (operands.size() == 1)
         return goApply(expression.meOperator, {goFold(operands[0])});
-    return goApply(expression.meOperator, {goFold(operands[0])}, {goFold(operands[1])});
+
+    Variant value = goFold(operands[0]);
+    for (const Expression& operand : std::span(operands).subspan(1))
+        value = goApply(expression.meOperator, {std::move(value)}, {goFold(operand)});
+    return value;
 }
 
 bool gbMayBeObject(const Expression& expression)
@@ -174,7 +185,11 @@ Expression ExpressionParser::moExpression(int minPrecedence)
         if (!infix || infix->miPrecedence < minPrecedence)
             return left;
         moTokens.moTake();
-        left = goOperation(infix->meOperator, std::move(left), moExpression(infix->miPrecedence + 1));
+        Expression right = moExpression(infix->miPrecedence + 1);
+        if (infix->meOperator == Operator::Concatenate && gbIsConcatenation(left))
+            gvAddOperand(left, std::move(right));
+        else
+            left = goOperation(infix->meOperator, std::move(left), std::move(right));
     }
 }
 

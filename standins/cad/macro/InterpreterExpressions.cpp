@@ -43,7 +43,12 @@ Variant Interpreter::moOperate(const Expression& operation)
     Operand left = evaluate(operation.moOperands[0]);
     if (operation.moOperands.size() == 1)
         return goApply(operation.meOperator, std::move(left));
-    return goApply(operation.meOperator, std::move(left), evaluate(operation.moOperands[1]));
+
+    // A row of ampersands has all its terms in one operation.
+    for (const Expression& operand :
+         std::span(operation.moOperands).subspan(1, operation.moOperands.size() - 2))
+        left = {goApply(operation.meOperator, std::move(left), evaluate(operand)), false};
+    return goApply(operation.meOperator, std::move(left), evaluate(operation.moOperands.back()));
 }
 
 Variant Interpreter::moCall(const Expression& call)

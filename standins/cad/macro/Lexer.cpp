@@ -15,7 +15,9 @@ namespace
 constexpr size_t iMaxLineLength = 1023;
 constexpr size_t iMaxContinuations = 24;
 constexpr size_t iMaxNameLength = 255;
-constexpr size_t iMaxTokens = 4000; // bounds the depth of an expression's tree
+// Far more than a statement of values needs: a full statement of ChrW terms has some 13,000 tokens. The
+// depth of an expression's tree is bounded by the stack.
+constexpr size_t iMaxTokens = 16384;
 
 // Also the words of statements that this engine lacks: no macro may use them as names.
 constexpr std::wstring_view oReservedWords =

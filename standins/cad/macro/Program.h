@@ -28,7 +28,7 @@ struct Expression
         Global,      // miSlot
         Local,       // miSlot
         Parentheses, // one operand, which no longer goes by reference
-        Operation,   // meOperator on one or two operands
+        Operation,   // meOperator on one or two operands, and Concatenate on any number of them
         Call,        // mpProcedure with the operands
         BuiltinCall, // mpBuiltin with the operands
         Member,      // moMember of the first operand, with the other operands

@@ -1,0 +1,197 @@
+#include "cad/MacroLines.h"
+
+#include <vector>
+
+namespace
+{
+constexpr size_t iMaxLines = MacroLimits::miContinuations + 1;
+
+// A place between two characters where a line may be broken, by what the break adds on either side.
+enum class Break
+{
+    None,
+    InString,       // the literal closes with " & _ and opens again on the next line
+    AfterAmpersand, // " & " between two terms is followed by _
+    InComment,      // " _" goes on with the comment on the next line
+};
+
+std::wstring_view goEndOfPiece(Break kind)
+{
+    return kind == Break::InString ? L"\" & _" : kind == Break::AfterAmpersand ? L"_" : L" _";
+}
+
+std::wstring_view goStartOfPiece(Break kind)
+{
+    return kind == Break::InString ? L"\"" : L"";
+}
+
+struct Line
+{
+    std::wstring_view moText;
+    std::wstring_view moBreak; // what ends it: CR, LF, CR LF or nothing
+};
+
+// As the language reads them, a line ends at a CR, an LF or both.
+std::vector<Line> goLinesOf(std::wstring_view text)
+{
+    std::vector<Line> lines;
+    while (!text.empty())
+    {
+        const size_t end = std::min(text.find_first_of(L"\r\n"), text.size());
+        const size_t breakLength = end == text.size() ? 0 : text.substr(end).starts_with(L"\r\n") ? 2 : 1;
+        lines.push_back({text.substr(0, end), text.substr(end, breakLength)});
+        text.remove_prefix(end + breakLength);
+    }
+    return lines;
+}
+
+bool gbIsBlank(wchar_t character)
+{
+    return character == L' ' || character == L'\t';
+}
+
+bool gbContinues(std::wstring_view line)
+{
+    const size_t last = line.find_last_not_of(L" \t");
+    return last != line.npos && last > 0 && line[last] == L'_' && gbIsBlank(line[last - 1]);
+}
+
+bool gbIsNameCharacter(wchar_t character)
+{
+    return character == L'_' || (character >= L'0' && character <= L'9') ||
+           (character >= L'a' && character <= L'z') || (character >= L'A' && character <= L'Z') ||
+           character > 0x7F;
+}
+
+// Reads the lines of one statement far enough to know its strings and comments, which may go on through the
+// continuations.
+class StatementReader
+{
+public:
+    // The break that may come before each character of the line.
+    std::vector<Break> moBreaksIn(std::wstring_view line)
+    {
+        std::vector<Break> breaks(line.size(), Break::None);
+        const auto mark = [&](size_t index, Break kind) {
+            if (index > 0 && index < line.size())
+                breaks[index] = kind;
+        };
+
+        mbInString = false;
+        for (size_t index = 0; index < line.size(); ++index)
+        {
+            const wchar_t character = line[index];
+            if (mbInComment)
+                mark(index, Break::InComment);
+            else if (mbInString)
+            {
+                mark(index, Break::InString);
+                if (character == L'"' && index + 1 < line.size() && line[index + 1] == L'"')
+                    ++index; // a quotation mark within the text, whose two halves stay together
+                else if (character == L'"')
+                    mbInString = false;
+            }
+            else
+                mvReadCode(line, index, mark);
+        }
+        return breaks;
+    }
+
+private:
+    template <class Mark>
+    void mvReadCode(std::wstring_view line, size_t& index, Mark mark)
+    {
+        const wchar_t character = line[index];
+        const std::wstring_view rest = line.substr(index);
+        const bool rem = rest.size() >= 3 && (rest[0] | 0x20) == L'r' && (rest[1] | 0x20) == L'e' &&
+                         (rest[2] | 0x20) == L'm' && (rest.size() == 3 || !gbIsNameCharacter(rest[3]));
+        if (character == L'"')
+            mbInString = true;
+        else if (character == L'\'')
+            mbInComment = true;
+        else if (rem && mbAtStatementStart)
+        {
+            mbInComment = true;
+            index += 2;
+        }
+        else if (character == L'&' && index > 0 && gbIsBlank(line[index - 1]) && rest.size() > 1 &&
+                 gbIsBlank(rest[1]))
+            mark(index + 2, Break::AfterAmpersand);
+
+        if (!gbIsBlank(character))
+            mbAtStatementStart = character == L':';
+    }
+
+    bool mbInString = false; // a literal ends on its own line
+    bool mbInComment = false;
+    bool mbAtStatementStart = true;
+};
+
+// The pieces of a line, each within the limit, each as long as it can be; none when the line cannot be broken
+// so.
+std::optional<std::vector<std::wstring>> goBreak(std::wstring_view line, const std::vector<Break>& breaks)
+{
+    constexpr size_t limit = MacroLimits::miLineLength;
+    std::vector<std::wstring> pieces;
+    std::wstring_view start;
+    size_t from = 0;
+    while (start.size() + line.size() - from > limit)
+    {
+        size_t cut = std::min(from + limit - start.size(), line.size() - 1);
+        while (cut > from && (breaks[cut] == Break::None ||
+                              start.size() + cut - from + goEndOfPiece(breaks[cut]).size() > limit))
+            --cut;
+        if (cut == from)
+            return std::nullopt;
+
+        pieces.push_back(
+            std::wstring(start).append(line.substr(from, cut - from)).append(goEndOfPiece(breaks[cut])));
+        start = goStartOfPiece(breaks[cut]);
+        from = cut;
+    }
+    pieces.push_back(std::wstring(start).append(line.substr(from)));
+    return pieces;
+}
+} // namespace
+
+std::optional<StatementRange> goFitLines(std::wstring& macro)
+{
+    const std::vector<Line> lines = goLinesOf(macro);
+    std::wstring fitted;
+    fitted.reserve(macro.size());
+    for (size_t first = 0; first < lines.size();)
+    {
+        size_t last = first;
+        while (last + 1 < lines.size() && gbContinues(lines[last].moText))
+            ++last;
+
+        StatementReader reader;
+        size_t count = 0;
+        bool fits = last - first < iMaxLines;
+        for (size_t index = first; index <= last && fits; ++index)
+        {
+            const std::wstring_view text = lines[index].moText;
+            const std::vector<Break> breaks = reader.moBreaksIn(text);
+            const auto pieces = text.size() > MacroLimits::miLineLength
+                                    ? goBreak(text, breaks)
+                                    : std::vector<std::wstring>{std::wstring(text)};
+            fits = pieces.has_value() && (count += pieces->size()) <= iMaxLines;
+            for (size_t piece = 0; fits && piece < pieces->size(); ++piece)
+            {
+                const bool inserted = piece + 1 < pieces->size();
+                fitted.append((*pieces)[piece])
+                    .append(inserted ? std::wstring_view(L"\r\n") : lines[index].moBreak);
+            }
+        }
+        if (!fits)
+        {
+            const size_t begin = static_cast<size_t>(lines[first].moText.data() - macro.data());
+            const size_t end =
+                static_cast<size_t>(lines[last].moText.data() - macro.data()) + lines[last].moText.size();
+            return StatementRange{begin, end};
+        }
+        first = last + 1;
+    }
+    macro = std::move(fitted);
+    return std::nullopt;
+}

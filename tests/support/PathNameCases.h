@@ -1,0 +1,39 @@
+// Values as they come from a vault, a card or the CAD application, and the names they become in a path. Both
+// the add-in and the convert template must give these.
+#pragma once
+
+#include <utility>
+
+inline constexpr std::pair<const wchar_t*, const wchar_t*> oPathNameCases[] = {
+    {L"Rev A", L"Rev A"},
+    {L"v1.2", L"v1.2"},
+    {L"..", L"__"},
+    {L".", L"_"},
+    {L"../../../x", L"......x"},
+    {L"Approved/Released", L"ApprovedReleased"},
+    {LR"(a\b)", L"ab"},
+    {L"C:", L"C"},
+    {LR"(C:\x)", L"Cx"},
+    {LR"(\\srv\x)", L"srvx"},
+    {L"<>*?|\":", L""},
+    {L"CON", L"_CON"},
+    {L"nul", L"_nul"},
+    {L"Aux.txt", L"_Aux.txt"},
+    {L"prn.tar.gz", L"_prn.tar.gz"},
+    {L"COM1", L"_COM1"},
+    {L"lpt9.pdf", L"_lpt9.pdf"},
+    {L"NUL .pdf", L"_NUL .pdf"},
+    {L"COM0", L"COM0"},
+    {L"LPT10", L"LPT10"},
+    {L"CONSOLE", L"CONSOLE"},
+    {L"x.con", L"x.con"},
+    {L"CON.", L"CON_"},
+    {L"a.", L"a_"},
+    {L"a. .", L"a___"},
+    {L"a ", L"a_"},
+    {L" ", L"_"},
+    {L" a", L" a"},
+    {L"\tA\x1F\r\nB\x7F", L"AB\x7F"},
+    {L"\u0416 \u65E5.", L"\u0416 \u65E5_"},
+    {L"", L""},
+};
