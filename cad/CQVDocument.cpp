@@ -54,8 +54,8 @@ std::vector<std::wstring> goFlatPatternPaths(IModelDocument* part, const std::ws
     {
         for (const auto& pattern :
              goObjectsOf<INamedObject>(goGet(folder, &IFlatPatternFolder::GetFlatPatterns)))
-            paths.push_back(goJoinPath(goFolderOf(path), goAsPathName(goGet(pattern, &INamedObject::get_Name)) +
-                                                             L" - " + goFileNameOf(path)));
+            paths.push_back(goJoinPath(goFolderOf(path), goAsPathName(goGet(pattern, &INamedObject::get_Name) +
+                                                                      L" - " + goFileNameOf(path))));
     }
     return paths;
 }

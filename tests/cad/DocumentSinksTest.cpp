@@ -83,9 +83,9 @@ TEST_F(DocumentSinksTest, APartsFlatPatternsMayEachBeAFile)
     EXPECT_EQ(moVault.mlCheckInOutputs(mpVault, mpInstance, noLog), E_FAIL);
 
     // What the application calls a flat pattern names no folder of the path.
-    gvWriteFile(moScratch(L"p.qvnprt"), "flat pattern = ..\\..\\x\nflat pattern = nul");
+    gvWriteFile(moScratch(L"p.qvnprt"), "flat pattern = ..\\..\\x\nflat pattern = nul\nflat pattern = v2.");
     EXPECT_THAT(moOutputsOf(TaskType::Convert, separate, L"Save p, \"p.dxf\""),
-                ElementsAre(L"....x - p.dxf|Default", L"_nul - p.dxf|Default"));
+                ElementsAre(L"....x - p.dxf|Default", L"nul - p.dxf|Default", L"v2. - p.dxf|Default"));
 }
 
 TEST_F(DocumentSinksTest, ADocumentThatRefusesDoesNotHideTheOthers)
