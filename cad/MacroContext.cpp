@@ -60,8 +60,11 @@ void MacroContext::mlInitTask(KovVaultEx* vault, IKovTaskInstance* instance, std
     moScript = MacroTemplate(script, {[this](const std::wstring& name) { return moReadCardVariable(name); },
                                       [this](const std::wstring& name) { return moReadTaskVariable(name); }});
 
-    const std::wstring patterns = goGetTaskValue(instance, TaskVariable::OutputPath).moAsText() + L'\n' +
-                                  goGetTaskValue(instance, TaskVariable::OutputPath2).moAsText();
+    // The error log's folder may be named after the file as well.
+    std::wstring patterns;
+    for (const wchar_t* name :
+         {TaskVariable::OutputPath, TaskVariable::OutputPath2, TaskVariable::ErrorLogPath})
+        patterns += goGetTaskValue(instance, name).moAsText() + L'\n';
     const auto uses = [&](MacroTag tag) {
         return patterns.find(MacroTemplate::mzNameOf(tag)) != patterns.npos;
     };
