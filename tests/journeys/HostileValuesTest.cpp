@@ -1,0 +1,206 @@
+// Whatever a vault's names, revisions, states and cards hold, they shape the outputs' names and nothing else.
+#include "tests/journeys/RunFixture.h"
+
+#include <filesystem>
+
+namespace
+{
+// What the vault holds for one source file, and what becomes of it below the task's own folder.
+struct Case
+{
+    std::string moSource; // as the vault's stand-in reads it
+    host::Variables moVariables;
+    Texts moOutputs;
+    long miStatus = TaskStatus::Succeeded;
+};
+
+const std::wstring oDevices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"COM1", L"COM9", L"LPT1", L"LPT9"};
+
+// Windows would make the name mean something else than it says, or refuse it.
+bool gbIsHarmlessName(const std::wstring& name)
+{
+    if (name.empty() || name.find_first_not_of(L". ") == name.npos || name.ends_with(L'.') ||
+        name.ends_with(L' ') || name.find_first_of(L"\\/:*?\"<>|") != name.npos)
+        return false;
+    if (std::ranges::any_of(name, [](wchar_t character) { return character < 0x20; }))
+        return false;
+    const std::wstring base = goTrimRight(name.substr(0, name.find(L'.')));
+    return std::ranges::none_of(oDevices,
+                                [&](const std::wstring& device) { return gbEqualNoCase(base, device); });
+}
+
+// Every file below the folder, relative to it, with those below the folders left out.
+Texts goFilesBelow(const std::filesystem::path& folder, const std::set<std::wstring, LessNoCase>& leftOut)
+{
+    Texts files;
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+         entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+    {
+        const std::wstring path = entry->path().lexically_relative(folder).native();
+        if (leftOut.contains(path))
+            entry.disable_recursion_pending();
+        else if (!entry->is_directory())
+            files.push_back(path);
+    }
+    std::ranges::sort(files);
+    return files;
+}
+} // namespace
+
+class HostileValuesTest : public RunTest
+{
+protected:
+    HostileValuesTest() { moOutsideBefore = moFilesOutsideTheVault(); }
+
+    ~HostileValuesTest() override { EXPECT_EQ(moFilesOutsideTheVault(), moOutsideBefore); }
+
+    // Each case converts its own file p.qvnprt in a folder of its own.
+    void mvConvert(const std::vector<Case>& cases)
+    {
+        for (const auto& [source, variables, outputs, status] : cases)
+        {
+            const std::wstring folder = goFormat(L"Case%d", ++miCases);
+            SCOPED_TRACE(goEncode(folder) + ": " + source);
+            moStore.moPutFile(folder + L"\\p.qvnprt", source);
+            mvNewTask(TaskType::Convert, variables);
+            mpInstance->moVariables.try_emplace(L"FileFormat", 5);
+            mpInstance->moVariables.try_emplace(L"ErrorLogPath", L"Logs");
+
+            EXPECT_EQ(mlRunOn({folder + L"\\p.qvnprt"}), S_OK);
+            EXPECT_EQ(mpInstance->miStatus, status) << goEncode(moErrorLog());
+            EXPECT_EQ(moOutputsIn(folder), outputs);
+        }
+    }
+
+    // Below the folder, and each name in the path a plain one.
+    Texts moOutputsIn(const std::wstring& folder) const
+    {
+        Texts outputs;
+        for (const std::wstring& path : moVaultFiles())
+        {
+            if (!path.starts_with(folder + L'\\') || gbHasExtension(path, L"qvnprt") ||
+                gbHasExtension(path, L"qvndrw"))
+                continue;
+            outputs.push_back(path.substr(folder.size() + 1));
+            for (const std::wstring& name : goSplit(outputs.back(), L'\\'))
+                EXPECT_TRUE(gbIsHarmlessName(name)) << goEncode(path);
+        }
+        std::ranges::sort(outputs);
+        return outputs;
+    }
+
+    // The drive's top and the test's own folder, apart from the vault and the application's workplace.
+    Texts moFilesOutsideTheVault() const
+    {
+        Texts files = goFilesBelow(moFolder, {L"Vault", L"Workstation", L"Temp"});
+        for (const auto& entry : std::filesystem::directory_iterator(LR"(C:\)"))
+            files.push_back(entry.path().native());
+        return files;
+    }
+
+    Texts moOutsideBefore;
+    int miCases = 0;
+};
+
+TEST_F(HostileValuesTest, RevisionsAndStatesAreNamesInThePath)
+{
+    const host::Variables tags = {
+        {L"OutputPath", LR"(<Path>\<Revision>\<WorkflowState>\<LatestRevision>_<Version>_<Filename>)"}};
+    mvConvert({
+        {"revision = A\nstate = Released", tags, {LR"(A\Released\A_1_p.pdf)"}},
+        {"revision = ../../../x\nstate = ..", tags, {LR"(......x\__\......x_1_p.pdf)"}},
+        {"revision = a\\b\nstate = Approved/Released", tags, {LR"(ab\ApprovedReleased\ab_1_p.pdf)"}},
+        {"revision = C:\\Windows\nstate = \\\\server\\share",
+         tags,
+         {LR"(CWindows\servershare\CWindows_1_p.pdf)"}},
+        {"revision = Z:x\nstate = CON", tags, {LR"(Zx\_CON\Zx_1_p.pdf)"}},
+        {"revision = nul.txt\nstate = lpt1", tags, {LR"(_nul.txt\_lpt1\_nul.txt_1_p.pdf)"}},
+        {"revision = A.\nstate = B.", tags, {LR"(A_\B_\A__1_p.pdf)"}},
+        {"revision = ...\nstate = \x01\x1f", tags, {LR"(___\____1_p.pdf)"}},
+    });
+}
+
+TEST_F(HostileValuesTest, AValueThatClimbsReplacesNothingBesideTheVault)
+{
+    const std::wstring beside = moScratch(L"beside.pdf");
+    gvWriteFile(beside, "mine");
+    SetFileAttributesW(beside.c_str(), FILE_ATTRIBUTE_READONLY);
+    moOutsideBefore = moFilesOutsideTheVault();
+
+    mvConvert({{"revision = ..\\..\\beside", {{L"OutputPath", LR"(<Path>\<Revision>)"}}, {L"....beside.pdf"}}});
+    EXPECT_EQ(goReadFile(beside), "mine");
+    SetFileAttributesW(beside.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(HostileValuesTest, ConfigurationsSheetsAndCardsAreNamesInThePath)
+{
+    const host::Variables byItem = {{L"OutputPath", LR"(<Path>\<Configuration>\f)"}, {L"FileConfs", 4}};
+    const host::Variables byCard = {{L"OutputPath", LR"(<Path>\%Number%\f)"}, {L"UsedVariables", L"Number"}};
+    mvConvert({
+        {"configuration = ..\nconfiguration = CON.txt\nconfiguration = a.\nconfiguration = c:\\x",
+         byItem,
+         {LR"(_CON.txt\f.pdf)", LR"(__\f.pdf)", LR"(a_\f.pdf)", LR"(cx\f.pdf)"}},
+        {"configuration = Default\ncard = Default; Number; ..\\..\\..\\x", byCard, {LR"(__\__\__\x\f.pdf)"}},
+        {"configuration = Default\ncard = Default; Number; C:\\Windows\\NUL",
+         byCard,
+         {LR"(C\Windows\_NUL\f.pdf)"}},
+        {"configuration = Default\ncard = Default; Number; \\\\server\\share\\..",
+         byCard,
+         {LR"(server\share\__\f.pdf)"}},
+    });
+
+    moStore.moPutFile(L"Sheets\\d.qvndrw", "sheet = ..\\x\nsheet = PRN\nsheet = y.");
+    mvNewTask(TaskType::Convert, {{L"FileFormat", 5}, {L"OutputPath", LR"(<Path>\<Configuration>)"}});
+    EXPECT_EQ(mlRunOn({L"Sheets\\d.qvndrw"}), S_OK);
+    mvExpectOutcome(TaskStatus::Succeeded);
+    EXPECT_EQ(moOutputsIn(L"Sheets"), (Texts{L"..x.pdf", L"_PRN.pdf", L"y_.pdf"}));
+}
+
+TEST_F(HostileValuesTest, FlatPatternsNameTheirFilesInTheFolderOfThePart)
+{
+    const host::Variables flat = {
+        {L"FileFormat", 8}, {L"SheetMetalExportAs", 1}, {L"OutputPath", LR"(<Path>\<Filename>)"}};
+    mvConvert({
+        {"flat pattern = CON\nflat pattern = v2.", flat, {L"CON - p.dxf", L"v2. - p.dxf"}},
+        {"flat pattern = ..\\up", flat, {}, TaskStatus::Failed},
+    });
+}
+
+TEST_F(HostileValuesTest, TheErrorLogStaysInItsFolder)
+{
+    mvConvert({{"revision = ../../../x",
+                {{L"FileFormat", 5},
+                 {L"ErrorLogPath", LR"(Logs\<Revision>)"},
+                 {L"OutputConfs", 8},
+                 {L"NamedConf", L"none"}},
+                {},
+                TaskStatus::Failed}});
+    EXPECT_THAT(moVaultFiles(), Contains(LR"(Logs\......x\)" + mpInstance->moGuid + L".log"));
+    EXPECT_EQ(moErrorLog(), L"Document 'Case1\\p.qvnprt' didn't contain any configurations named 'none'.\r\n");
+}
+
+TEST_F(HostileValuesTest, LongAndNonLatinValuesMakeValidMacros)
+{
+    const std::wstring cyrillic(120, L'\u0416');
+    const std::wstring japanese(100, L'\u65E5');
+    const std::string long2000(2000, 'x');
+    moStore.moPutFile(cyrillic + L"\\p.qvnprt", "");
+    mvNewTask(TaskType::Convert, {{L"FileFormat", 5},
+                                  {L"OutputPath", LR"(<Path>\<Filename>)"},
+                                  {L"OutputPath2", LR"(<Path>\copy\<Filename>)"}});
+    EXPECT_EQ(mlRunOn({cyrillic + L"\\p.qvnprt"}), S_OK);
+    mvExpectOutcome(TaskStatus::Succeeded);
+    EXPECT_EQ(moOutputsIn(cyrillic), (Texts{L"copy\\p.pdf", L"p.pdf"}));
+
+    const std::string cards = "configuration = Default\ncard = Default; Number; " +
+                              goEncode(japanese, CP_UTF8) + "\ncard = Default; Title; " +
+                              goEncode(std::wstring(1500, L'\u8A9E'), CP_UTF8) + "\ncard = Default; Notes; " +
+                              long2000;
+    mvConvert({{cards,
+                {{L"OutputPath", LR"(<Path>\%Number%\f)"}, {L"UsedVariables", L"Number,Title,Notes"}},
+                {japanese + L"\\f.pdf"}}});
+
+    mvConvert({{"", {{L"OutputConfs", 8}, {L"NamedConf", std::wstring(2000, L'n')}}, {}, TaskStatus::Failed}});
+    EXPECT_THAT(moErrorLog(), HasSubstr(L"named '" + std::wstring(2000, L'n') + L"'."));
+}
