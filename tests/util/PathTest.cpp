@@ -20,8 +20,10 @@ TEST_F(PathTest, Normalises)
 TEST_F(PathTest, OnlyASeparatorOrTheEndMayFollowTheRoot)
 {
     const std::pair<const wchar_t*, bool> cases[] = {
-        {LR"(c:\VAULT\a.pdf)", true},   {LR"(C:\Vault)", true},           {LR"(C:/x/../Vault/a.pdf)", true},
-        {LR"(C:\Vault2\a.pdf)", false}, {LR"(C:\Vault\..\a.pdf)", false}, {LR"(C:\Vau)", false},
+        {LR"(c:\VAULT\a.pdf)", true},      {LR"(C:\Vault)", true},
+        {LR"(C:/x/../Vault/a.pdf)", true}, {LR"(C:\Vault2\a.pdf)", false},
+        {LR"(C:\Vault\..\a.pdf)", false},  {LR"(C:\Vau)", false},
+        {LR"(D:\Vault\a.pdf)", false},     {LR"(\\server\C$\Vault\a.pdf)", false},
     };
     for (const auto& [path, under] : cases)
         EXPECT_EQ(gbIsUnder(goCanonicalPath(path), LR"(C:\Vault\)"), under) << goEncode(path);
