@@ -52,24 +52,6 @@ TEST_F(PathTest, TheLastExtensionDecidesWhatIsASource)
 
 namespace
 {
-// A host's thread may have used most of its stack when it calls in. Out of stack, the thread just ends.
-template <class Work>
-void gvOnSmallStack(Work work)
-{
-    bool finished = false;
-    std::thread([&] {
-        constexpr ULONG_PTR left = 128 * 1024;
-        ULONG_PTR low = 0;
-        ULONG_PTR high = 0;
-        GetCurrentThreadStackLimits(&low, &high);
-        volatile char* used = static_cast<char*>(_alloca(reinterpret_cast<ULONG_PTR>(&low) - low - left));
-        used[0] = 0;
-        work();
-        finished = true;
-    }).join();
-    EXPECT_TRUE(finished);
-}
-
 bool gbIsFolder(const std::wstring& path)
 {
     const DWORD attributes = GetFileAttributesW(goSystemPath(path).c_str());
