@@ -23,9 +23,13 @@ std::wstring MacroContext::moGetErrorLogPath() const
             return {};
     }
 
+    // Once a file is in hand, its own tags too, as its macro fills them.
     std::wstring folder = setting.value_or(Variant()).moAsText();
-    for (const auto& [tag, value] : moTaskValues)
-        giReplaceAll(folder, MacroTemplate::mzNameOf(tag), value);
+    for (const TagValues* values : {&moTaskValues, &moFileValues})
+    {
+        for (const auto& [tag, value] : *values)
+            giReplaceAll(folder, MacroTemplate::mzNameOf(tag), value);
+    }
     if (folder.starts_with(L'\\') && !folder.starts_with(LR"(\\)"))
         folder.erase(0, 1);
     if (PathIsRelativeW(folder.c_str()))
