@@ -3,6 +3,8 @@
 #include "framework/Handle.h"
 #include "util/Text.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr wchar_t oSeparators[] = L"\\/";
@@ -155,9 +157,10 @@ bool gbCreateFolders(const std::wstring& folder)
         length = parent;
     }
 
-    for (auto length = missing.rbegin(); length != missing.rend(); ++length)
+    std::reverse(missing.begin(), missing.end());
+    for (const size_t length : missing)
     {
-        const std::wstring path = folder.substr(0, *length);
+        const std::wstring path = folder.substr(0, length);
         if (CreateDirectoryW(goSystemPath(path).c_str(), nullptr))
             continue;
         const DWORD error = GetLastError();

@@ -83,8 +83,9 @@ void KovManager::mvAddFolderFiles(KovFolder* folder, Sources& sources) const
         });
 
         const size_t firstSubFolder = waiting.size();
+        const size_t below = depth + 1;
         gvForEach(current, &KovFolder::mlGetFirstSubFolderPosition, &KovFolder::mlGetNextSubFolder,
-                  [&](KovFolder* subFolder) { waiting.emplace_back(subFolder, depth + 1); });
+                  [&](KovFolder* subFolder) { waiting.emplace_back(subFolder, below); });
         std::reverse(waiting.begin() + static_cast<std::ptrdiff_t>(firstSubFolder), waiting.end());
     }
 }
