@@ -68,7 +68,8 @@ private:
     void mvBeginRun(Run& run);
     void mvProcessFiles(Run& run);
     void mvProcessFile(Run& run, size_t index);
-    HRESULT mlEndRun(const Run& run, HRESULT result);
+    void mvNoteErrorLog(Run& run);
+    HRESULT mlEndRun(Run& run, HRESULT result);
     HRESULT mlFinishRun(const Run& run, HRESULT result);
     [[nodiscard]] std::wstring moDescribeFailure(const Run& run, HRESULT result) const;
     static void mvCheckPause(Run& run);

@@ -131,7 +131,7 @@ void CQVTaskAddIn::mvBeginRun(Run& run)
 
 void CQVTaskAddIn::mvProcessFiles(Run& run)
 {
-    moVault.mvCheckOutFile(moMacros.moGetErrorLogPath());
+    mvNoteErrorLog(run);
     const StlExportOverride stlSettings(run.mpInstance);
     if (const HRESULT started = moCad.mlStart(); FAILED(started))
         glCheck(moCad.mlRestart(started));
@@ -147,6 +147,10 @@ void CQVTaskAddIn::mvProcessFile(Run& run, size_t index)
 {
     KovManager::File& file = *run.moSources[index];
     mvCheckPause(run);
+
+    // From here the file's own log is in hand, and also takes what goes wrong with its side files.
+    moMacros.mlSetFile(file, file.moConfiguration, file.miProjID, file.miVersionInHand());
+    mvNoteErrorLog(run);
     if (meTaskType == TaskType::Convert)
         mvPrepareSideFiles(run, file);
 
@@ -154,7 +158,6 @@ void CQVTaskAddIn::mvProcessFile(Run& run, size_t index)
     glCheck(index == 0 ? run.mpInstance->mlSetProgressRange(run.miProgressTotal, 0, path)
                        : run.mpInstance->mlSetProgressPos(static_cast<long>(index), path));
 
-    moMacros.mlSetFile(file, file.moConfiguration, file.miProjID, file.miVersionInHand());
     moVault.mvSetCurrentFile(&file);
     if (const auto macro = goBuildMacro(moMacros, run.moBuildText, file.moPath))
     {
@@ -163,8 +166,16 @@ void CQVTaskAddIn::mvProcessFile(Run& run, size_t index)
     }
 }
 
+// A log that already is in the vault must be checked out before the macro writes to it.
+void CQVTaskAddIn::mvNoteErrorLog(Run& run)
+{
+    const std::wstring path = moMacros.moGetErrorLogPath();
+    if (run.mbNoteErrorLog(path))
+        moVault.mvCheckOutFile(path);
+}
+
 // Every step is taken, whatever went before: outputs may exist whose predecessors are already deleted.
-HRESULT CQVTaskAddIn::mlEndRun(const Run& run, HRESULT result)
+HRESULT CQVTaskAddIn::mlEndRun(Run& run, HRESULT result)
 {
     IKovTaskInstance* instance = run.mpInstance;
     gvTakeStep(result, [&] { return moCad.mlStop(S_OK); });
@@ -175,7 +186,10 @@ HRESULT CQVTaskAddIn::mlEndRun(const Run& run, HRESULT result)
     const HRESULT returned = moVault.mlCheckInOutputs(run.mpVault, instance, moMacros);
     if (meTaskType == TaskType::Convert)
         gvTakeStep(result, [&] { return moVault.mlWriteFileLists(instance, meTaskType, nullptr); });
-    gvTakeStep(result, [&] { return moVault.mlAddAndCheckInFile(moMacros.moGetErrorLogPath()); });
+    // What was just reported went to the log in hand, which is the task's own when no file was reached.
+    gvTakeStep(result, [&] { run.mbNoteErrorLog(moMacros.moGetErrorLogPath()); });
+    for (const std::wstring& log : run.moErrorLogs)
+        gvTakeStep(result, [&] { return moVault.mlAddAndCheckInFile(log); });
 
     // An output that did not arrive fails the run through the error log, or directly when there is none.
     gvTakeStep(result, [&] { return moVault.mbAnyKeptFileExists() ? S_OK : returned; });

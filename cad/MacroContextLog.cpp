@@ -39,8 +39,14 @@ void MacroContext::mvAppendToErrorLog(std::wstring text) const
         return;
 
     giReplaceAll(text, L"\n", L"\r\n");
-    gbCreateFolders(goFolderOf(path));
-    gbAppendToFile(path, goEncode(text));
+    const bool madeFolder = gbCreateFolders(goFolderOf(path));
+    const DWORD folderError = GetLastError();
+    if (gbAppendToFile(path, goEncode(text)))
+        return;
+
+    // The log cannot tell of itself; the administrator's trace can.
+    const DWORD error = madeFolder ? GetLastError() : folderError;
+    gvTrace(L"The error log %s cannot be written: %s", path, goText(gvGetErrorText(HRESULT_FROM_WIN32(error))));
 }
 
 void MacroContext::mvLogVaultError(HRESULT code, const std::wstring& text)

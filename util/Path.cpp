@@ -24,9 +24,21 @@ bool gbIsDeviceName(std::wstring_view name)
            gbEqualNoCase(name, L"NUL") || isNumbered(L"COM") || isNumbered(L"LPT");
 }
 
+// The system cuts a longer path short, and would act on another file.
+bool gbFitsSystem(const std::wstring& systemPath)
+{
+    if (systemPath.size() < giLongestSystemPath)
+        return true;
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return false;
+}
+
 bool gbExistsAs(const std::wstring& path, bool folder)
 {
-    const DWORD attributes = GetFileAttributesW(goSystemPath(path).c_str());
+    const std::wstring systemPath = goSystemPath(path);
+    if (!gbFitsSystem(systemPath))
+        return false;
+    const DWORD attributes = GetFileAttributesW(systemPath.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == folder;
 }
 } // namespace
@@ -151,6 +163,8 @@ bool gbFileExists(const std::wstring& path)
 bool gbDeleteFile(const std::wstring& path)
 {
     const std::wstring file = goSystemPath(path);
+    if (!gbFitsSystem(file))
+        return false;
     if (DeleteFileW(file.c_str()) || !gbFileExists(file))
         return true;
     return SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL) && DeleteFileW(file.c_str());
@@ -158,18 +172,44 @@ bool gbDeleteFile(const std::wstring& path)
 
 bool gbCreateFolders(const std::wstring& folder)
 {
-    if (folder.empty() || gbExistsAs(folder, true))
-        return !folder.empty();
+    if (folder.empty() || !gbFitsSystem(goSystemPath(folder)))
+        return false;
 
-    if (const std::wstring parent = goFolderOf(folder); parent.size() < folder.size())
-        gbCreateFolders(parent);
-    return CreateDirectoryW(goSystemPath(folder).c_str(), nullptr) || gbExistsAs(folder, true);
+    // Climbs to the first folder that exists, then makes the others on the way down. A loop, for a path may
+    // hold thousands of folders. Each is the given path cut short, so only its length is kept.
+    std::vector<size_t> missing;
+    for (size_t length = folder.size(); !gbExistsAs(folder.substr(0, length), true);)
+    {
+        missing.push_back(length);
+        const size_t parent = goFolderOf(std::wstring_view(folder).substr(0, length)).size();
+        if (parent == 0 || parent >= length)
+            break;
+        length = parent;
+    }
+
+    std::reverse(missing.begin(), missing.end());
+    for (const size_t length : missing)
+    {
+        const std::wstring path = folder.substr(0, length);
+        if (CreateDirectoryW(goSystemPath(path).c_str(), nullptr))
+            continue;
+        const DWORD error = GetLastError();
+        if (!gbExistsAs(path, true))
+        {
+            SetLastError(error);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool gbAppendToFile(const std::wstring& path, std::string_view bytes)
 {
-    const Handle file(CreateFileW(goSystemPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const std::wstring systemPath = goSystemPath(path);
+    if (!gbFitsSystem(systemPath))
+        return false;
+    const Handle file(CreateFileW(systemPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     return file && WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }

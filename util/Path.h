@@ -40,15 +40,20 @@ private:
 // True for the root itself and for all below it, ignoring case. Both paths must be canonical.
 [[nodiscard]] bool gbIsUnder(std::wstring_view path, std::wstring_view root);
 
+// What the system's own form of a path can hold, its prefix and the closing null counted.
+constexpr size_t giLongestSystemPath = 32767;
+
 // The form that Windows accepts beyond MAX_PATH.
 [[nodiscard]] std::wstring goSystemPath(const std::wstring& path);
 
+// Each of these refuses a path longer than the system can use, with ERROR_FILENAME_EXCED_RANGE.
 [[nodiscard]] bool gbFileExists(const std::wstring& path);
 
 // Deletes a read-only file too. True when the file is gone or never was there.
 bool gbDeleteFile(const std::wstring& path);
 
-// Makes the folder and its missing parents. True when the folder exists afterwards.
+// Makes the folder and its missing parents. True when the folder exists afterwards; else GetLastError tells
+// why.
 bool gbCreateFolders(const std::wstring& folder);
 
 // Makes the file when it is missing. Others may read it meanwhile, but not write.

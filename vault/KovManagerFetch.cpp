@@ -61,17 +61,33 @@ void KovManager::mvGetFiles(IKovVault5* vault, IKovTaskInstance* instance, SAFEA
     mvResolveVersions(sources);
 }
 
+// Each folder's files, then its sub-folders' in turn. A loop, for the vault may nest folders deeper than a
+// thread's stack could follow; nesting deeper than any path can reach is refused.
 void KovManager::mvAddFolderFiles(KovFolder* folder, Sources& sources) const
 {
-    const long folderId = goGet(folder, &KovFolder::mlGetID);
-    gvForEach(folder, &KovFolder::mlGetFirstFilePosition, &KovFolder::mlGetNextFile, [&](KovFile* file) {
-        const std::wstring path = goGet(file, &KovFile::mlGetLocalPath, folderId);
-        if (meTaskType != TaskType::Convert || mbIsSupportedExtension(path, meTaskType))
-            goAppendSource(sources, path, {goGet(file, &KovFile::mlGetID), folderId},
-                           goGet(file, &KovFile::mlGetLatestVersion));
-    });
-    gvForEach(folder, &KovFolder::mlGetFirstSubFolderPosition, &KovFolder::mlGetNextSubFolder,
-              [&](KovFolder* subFolder) { mvAddFolderFiles(subFolder, sources); });
+    constexpr size_t deepest = giLongestSystemPath / 2; // a backslash and a character each
+    std::vector<std::pair<ComPtr<KovFolder>, size_t>> waiting = {{folder, 0}};
+    while (!waiting.empty())
+    {
+        const auto [current, depth] = std::move(waiting.back());
+        waiting.pop_back();
+        if (depth > deepest)
+            gvRaise(HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE));
+
+        const long folderId = goGet(current, &KovFolder::mlGetID);
+        gvForEach(current, &KovFolder::mlGetFirstFilePosition, &KovFolder::mlGetNextFile, [&](KovFile* file) {
+            const std::wstring path = goGet(file, &KovFile::mlGetLocalPath, folderId);
+            if (meTaskType != TaskType::Convert || mbIsSupportedExtension(path, meTaskType))
+                goAppendSource(sources, path, {goGet(file, &KovFile::mlGetID), folderId},
+                               goGet(file, &KovFile::mlGetLatestVersion));
+        });
+
+        const size_t firstSubFolder = waiting.size();
+        const size_t below = depth + 1;
+        gvForEach(current, &KovFolder::mlGetFirstSubFolderPosition, &KovFolder::mlGetNextSubFolder,
+                  [&](KovFolder* subFolder) { waiting.emplace_back(subFolder, below); });
+        std::reverse(waiting.begin() + static_cast<std::ptrdiff_t>(firstSubFolder), waiting.end());
+    }
 }
 
 void KovManager::mvFetch(IKovTaskInstance* instance, const Sources& sources) const

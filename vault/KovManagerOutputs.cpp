@@ -88,8 +88,9 @@ bool KovManager::mbPrepareOutput(File& output, const std::wstring& canonicalPath
     const bool isSource = moSourcePaths.contains(canonicalPath);
     if (!existing)
     {
-        if (!isSource)
-            gbDeleteFile(output.moPath);
+        // A path from the macro may lead anywhere; only the vault's own files are ours to clear away.
+        if (!isSource && output.mbUnderVaultRoot)
+            gbDeleteFile(canonicalPath);
     }
     else if (output.mbKeep)
         return false;

@@ -1,5 +1,6 @@
 #include "cad/MacroContext.h"
 #include "tests/support/Fixtures.h"
+#include "vault/ErrorText.h"
 
 class ErrorLogTest : public HostTest
 {
@@ -46,4 +47,26 @@ TEST_F(ErrorLogTest, NoReportIsDropped)
               "caf\xE9 ?\r\n"
               "An error occured: One.\r\r\n\tVault error 213\r\r\n\tThe file could not be found."
               "An error occured: Two.\r\r\n\t0x80004005\r\r\n\tAn unspecified error occurred.");
+}
+
+TEST_F(ErrorLogTest, AReportThatFindsNoPlaceIsTraced)
+{
+    goKey(HKEY_LOCAL_MACHINE, goAddInKey).mbWriteString(L"QVManagerTrace", moScratch(L"trace.txt"));
+    gvWriteFile(moScratch(LR"(Vault\file.txt)"), "x");
+    const std::pair<std::wstring, DWORD> cases[] = {
+        {std::wstring(giLongestSystemPath, L'x'), ERROR_FILENAME_EXCED_RANGE},
+        {LR"(file.txt\Logs)", ERROR_ALREADY_EXISTS},
+    };
+    for (const auto& [folder, reason] : cases)
+    {
+        const std::wstring path = moLogPathFor({{L"ErrorLogPath", folder}});
+        moContext.mvAppendToErrorLog(L"lost");
+        EXPECT_FALSE(gbFileExists(path));
+
+        const std::string bytes = goReadFile(moScratch(L"trace.txt"));
+        const std::wstring trace(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
+        const std::wstring line = L"\tThe error log " + path + L" cannot be written: " +
+                                  goText(gvGetErrorText(HRESULT_FROM_WIN32(reason))) + L"\t\n";
+        EXPECT_NE(trace.find(line), trace.npos) << reason;
+    }
 }

@@ -314,3 +314,20 @@ TEST_F(ConvertTest, TheMacroAndTheRunAgreeOnTheLog)
                         L"Task finished with errors. Please see the log-file for more details.");
     }
 }
+
+TEST_F(ConvertTest, EveryLogThatTheMacrosWriteIsFound)
+{
+    const Texts sources = {LR"(A\note.txt)", LR"(B\note.txt)", LR"(b\other.txt)"};
+    for (const std::wstring& source : sources)
+        moStore.moPutFile(source, "");
+    mvNewTask(TaskType::Convert, {{L"FileFormat", 5}, {L"ErrorLogPath", LR"(<Path>\Logs)"}});
+    EXPECT_EQ(mlRunOn(sources), S_OK);
+
+    mvExpectOutcome(TaskStatus::Failed,
+                    L"Task finished with errors. Please see the log-file for more details.");
+    const std::wstring log = LR"(\Logs\)" + mpInstance->moGuid + L".log";
+    const std::wstring line = L"The file extension 'txt' is not supported.\r\n";
+    EXPECT_THAT(moVaultFiles(), testing::IsSupersetOf({L"A" + log, L"B" + log}));
+    EXPECT_EQ(goDecode(moStored(L"A" + log).moGetVersion().moContent), line);
+    EXPECT_EQ(goDecode(moStored(L"B" + log).moGetVersion().moContent), line + line);
+}

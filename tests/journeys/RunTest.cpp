@@ -181,6 +181,25 @@ TEST_F(RunFlowTest, AMissingSideFileKeepsItsMessageAndLosesNoOutput)
     mvExpectOutcome(TaskStatus::Failed, L"No Permission to access 3dPDF Theme Path");
 }
 
+TEST_F(RunFlowTest, TheRunLogsToTheLogOfTheFileInHand)
+{
+    moStore.moPutFile(LR"(A\a.qvnprt)", "");
+    moStore.moPutFile(LR"(B\b.qvnasm)", "");
+    moStore.moPutFile(LR"(Secret\theme.xml)", "");
+    moStore.mpFindFolder(L"Secret")->mbReadable = false;
+    mvNewConversion({{L"FileFormat", 1},
+                     {L"ErrorLogPath", LR"(<Path>\Logs)"},
+                     {L"Part3DPDFThemePath", L""},
+                     {L"Asm3DPDFThemePath", LR"(<VaultPath>\Secret\theme.xml)"}});
+    EXPECT_EQ(mlRunOn({LR"(A\a.qvnprt)", LR"(B\b.qvnasm)"}), E_KOV_PERMISSION_DENIED);
+
+    mvExpectOutcome(TaskStatus::Failed, L"No Permission to access 3dPDF Theme Path");
+    const std::wstring log = LR"(\Logs\)" + mpInstance->moGuid + L".log";
+    EXPECT_EQ(goDecode(moStored(L"A" + log).moGetVersion().moContent), L"Couldn\u2019t access Theme file\r\n");
+    EXPECT_EQ(goDecode(moStored(L"B" + log).moGetVersion().moContent),
+              L"No Permission to access 3dPDF Theme Path '" + moInVault(LR"(Secret\theme.xml)") + L"' ");
+}
+
 TEST_F(RunFlowTest, AnOutputThatDoesNotArriveIsNeverASuccess)
 {
     {

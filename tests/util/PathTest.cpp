@@ -27,8 +27,10 @@ TEST_F(PathTest, AValueBecomesANameOfItsOwn)
 TEST_F(PathTest, OnlyASeparatorOrTheEndMayFollowTheRoot)
 {
     const std::pair<const wchar_t*, bool> cases[] = {
-        {LR"(c:\VAULT\a.pdf)", true},   {LR"(C:\Vault)", true},           {LR"(C:/x/../Vault/a.pdf)", true},
-        {LR"(C:\Vault2\a.pdf)", false}, {LR"(C:\Vault\..\a.pdf)", false}, {LR"(C:\Vau)", false},
+        {LR"(c:\VAULT\a.pdf)", true},      {LR"(C:\Vault)", true},
+        {LR"(C:/x/../Vault/a.pdf)", true}, {LR"(C:\Vault2\a.pdf)", false},
+        {LR"(C:\Vault\..\a.pdf)", false},  {LR"(C:\Vau)", false},
+        {LR"(D:\Vault\a.pdf)", false},     {LR"(\\server\C$\Vault\a.pdf)", false},
     };
     for (const auto& [path, under] : cases)
         EXPECT_EQ(gbIsUnder(goCanonicalPath(path), LR"(C:\Vault\)"), under) << goEncode(path);
@@ -53,4 +55,81 @@ TEST_F(PathTest, TheLastExtensionDecidesWhatIsASource)
         EXPECT_TRUE(gbIsSourceFileType(path));
     for (const wchar_t* path : {L"a.qvnprt.bak", L"a.prt", L"a.wrl", L"a.theme.xml", LR"(a.step\b)", L"step"})
         EXPECT_FALSE(gbIsSourceFileType(path));
+}
+
+namespace
+{
+bool gbIsFolder(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(goSystemPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+} // namespace
+
+TEST_F(PathTest, MakesFoldersOfAnyDepthOrSaysWhyNot)
+{
+    const std::wstring file = moScratch(L"file.txt");
+    gvWriteFile(file, "x");
+    const auto below = [](std::wstring folder, int levels) {
+        for (int level = 0; level < levels; ++level)
+            folder += L"\\d";
+        return folder;
+    };
+    std::wstring tooLong = moScratch(L"Long");
+    while (tooLong.size() < giLongestSystemPath)
+        tooLong += L'\\' + std::wstring(200, L'x');
+
+    struct Case
+    {
+        std::wstring moFolder;
+        bool mbMade;
+        std::optional<DWORD> miError = {}; // when not made; the network's own answers differ
+    };
+    const Case cases[] = {
+        {moScratch(LR"(One\Two/Three\)"), true},
+        {moScratch(L"One"), true},
+        {below(moScratch(L"Deep"), 400), true}, // as deep as the system here makes them in good time
+        {below(file, 8000), false, ERROR_ALREADY_EXISTS},
+        {tooLong, false, ERROR_FILENAME_EXCED_RANGE},
+        {below(file, 1), false, ERROR_ALREADY_EXISTS},
+        {LR"(C:\)", true},
+        {L"C:", true},
+        {LR"(\\server\share)", false},
+        {LR"(\\server\share\Logs)", false},
+    };
+    for (const auto& [folder, made, error] : cases)
+    {
+        gvOnSmallStack([&] {
+            SCOPED_TRACE(goEncode(folder.substr(0, 100)));
+            SetLastError(0);
+            EXPECT_EQ(gbCreateFolders(folder), made);
+            const DWORD reason = GetLastError();
+            if (folder.size() < giLongestSystemPath) // the system would look at another folder
+            {
+                EXPECT_EQ(gbIsFolder(folder), made);
+            }
+            if (!made)
+            {
+                EXPECT_EQ(reason, error.value_or(reason));
+                EXPECT_NE(reason, 0u);
+            }
+        });
+    }
+    EXPECT_FALSE(gbCreateFolders({}));
+    EXPECT_FALSE(gbIsFolder(moScratch(L"Long")));
+    EXPECT_TRUE(gbFileExists(file));
+}
+
+TEST_F(PathTest, APathTooLongForTheSystemNeverReachesAnotherFile)
+{
+    // A length kept in 16 bits would wrap round to just the file's own path.
+    const std::wstring file = moScratch(L"file.txt");
+    gvWriteFile(file, "x");
+    const std::wstring longer = goJoinPath(file, std::wstring(giLongestSystemPath, L'x'));
+
+    EXPECT_FALSE(gbFileExists(longer));
+    EXPECT_FALSE(gbAppendToFile(longer, "y"));
+    EXPECT_FALSE(gbDeleteFile(longer));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+    EXPECT_EQ(goReadFile(file), "x");
 }

@@ -108,3 +108,24 @@ TEST_F(FetchTest, AFileThatCannotBeFetchedFailsTheGetAfterTheOthers)
         EXPECT_EQ(expanded.find(L'<'), expanded.npos);
     }
 }
+
+TEST_F(FetchTest, FoldersOfAnyDepthAreWalkedButAnEndlessOneIsRefused)
+{
+    std::wstring deep = L"Deep";
+    for (int level = 0; level < 300; ++level)
+        deep += L"\\d";
+    moStore.moPutFile(L"Deep\\first.step", "");
+    moStore.moPutFile(deep + L"\\last.step", "");
+    moStore.moPutFile(L"Deep\\next.step", "");
+    gvOnSmallStack([&] { mvGetFiles({mpVault->moSelect(L"Deep")}, false); });
+    EXPECT_THAT(moSourceNames(), ElementsAre(L"first.step", L"next.step", L"last.step"));
+
+    // A vault whose folder holds itself.
+    moStore.moPutFile(L"Loop\\a.step", "");
+    host::StoredFolder& loop = *moStore.mpFindFolder(moInVault(L"Loop"));
+    loop.moSubFolders.push_back(loop.miID);
+    gvOnSmallStack([&] {
+        EXPECT_RAISES(mvGetFiles({mpVault->moSelect(L"Loop")}, false),
+                      HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE));
+    });
+}

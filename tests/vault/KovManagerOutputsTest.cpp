@@ -134,6 +134,39 @@ TEST_F(OutputsTest, ALocalFileIsDeletedOnlyWhenTheVaultSaysItHasNone)
     }
 }
 
+namespace
+{
+// The same file through the drive that stands for the whole file system.
+std::wstring goOnOtherDrive(const std::wstring& path)
+{
+    using ToUnix = char*(CDECL*)(const wchar_t*);
+    const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    char* unix = toUnix(path.c_str());
+    std::wstring other = L"Z:" + goDecode(unix);
+    HeapFree(GetProcessHeap(), 0, unix);
+    std::ranges::replace(other, L'/', L'\\');
+    return other;
+}
+} // namespace
+
+TEST_F(OutputsTest, NothingOutsideTheRootIsDeleted)
+{
+    mvStartBoth();
+    const std::pair<std::wstring, bool> cases[] = {
+        {moInVault(LR"(Out\in.pdf)"), false},      {moScratch(LR"(Outside\a.pdf)"), true},
+        {moScratch(LR"(Vault2\a.pdf)"), true},     {moScratch(L"Vault.pdf"), true},
+        {moInVault(LR"(..\Outside\b.pdf)"), true}, {goOnOtherDrive(moInVault(L"z.pdf")), true},
+    };
+    for (const auto& [path, survives] : cases)
+    {
+        gbCreateFolders(goFolderOf(path));
+        gvWriteFile(path, "local");
+        moManager.mvRegisterOutput(path, {}, false);
+        EXPECT_EQ(gbFileExists(path), survives) << goEncode(path);
+    }
+}
+
 TEST_F(OutputsTest, WhatLiesOutsideTheRootIsCountedButNeverAdded)
 {
     const std::wstring beside = moScratch(LR"(Vault2\a.pdf)");
