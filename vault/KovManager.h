@@ -88,9 +88,9 @@ public:
     [[nodiscard]] static HRESULT mlReadFileLists(IKovTaskInstance* instance, std::vector<File>& records,
                                                  bool preferOutputs) noexcept;
 
-    // Tells the vault's local service, if there is one, about a local file. False when another process kept
-    // the service's mutex for longer than a run may wait, and the service was not told.
-    [[nodiscard]] static bool mbNotifyPipe(int code, std::wstring_view path) noexcept;
+    // Tells the vault's local service, if there is one, about a local file; not when another process keeps the
+    // service's mutex for longer than a run may wait.
+    static void mvNotifyPipe(int code, std::wstring_view path) noexcept;
 
 private:
     class FailureReport;
@@ -101,6 +101,7 @@ private:
     void mvResolveVersions(const Sources& sources) const;
 
     [[nodiscard]] bool mbIsUnderRoot(const std::wstring& path) const;
+    // False, with a trace line, when the service was too busy to be told.
     bool mbAnnounceLocalFile(const std::wstring& path) const;
     [[nodiscard]] bool mbPrepareOutput(File& output, const std::wstring& canonicalPath) const;
     [[nodiscard]] FileIdRecord moAddKeptFile(const std::wstring& path) const;

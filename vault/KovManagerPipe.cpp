@@ -42,10 +42,10 @@ void gvSendMessage(int code, std::wstring_view path) noexcept
     if (WriteFile(pipe, &message, size, &size, nullptr))
         ReadFile(pipe, reply, sizeof reply, &size, nullptr);
 }
-} // namespace
 
-// Without a mutex to be had, the message goes without one.
-bool KovManager::mbNotifyPipe(int code, std::wstring_view path) noexcept
+// False when another process kept the mutex for longer than a run may wait. Without a mutex to be had, the
+// message goes without one.
+bool gbNotifyPipe(int code, std::wstring_view path) noexcept
 {
     const Handle mutex = goOpenMutex();
     if (mutex && !gbWait(oLongestMutexWait, mutex))
@@ -55,10 +55,16 @@ bool KovManager::mbNotifyPipe(int code, std::wstring_view path) noexcept
         ReleaseMutex(mutex);
     return true;
 }
+} // namespace
+
+void KovManager::mvNotifyPipe(int code, std::wstring_view path) noexcept
+{
+    static_cast<void>(gbNotifyPipe(code, path));
+}
 
 bool KovManager::mbAnnounceLocalFile(const std::wstring& path) const
 {
-    if (mbNotifyPipe(KovLocalService::NewLocalFile, path))
+    if (gbNotifyPipe(KovLocalService::NewLocalFile, path))
         return true;
     if (mpTrace)
         mpTrace->mvTraceVault(goFormat(L"The local service stayed busy for %d s, and was not told of %s",

@@ -287,11 +287,11 @@ TEST_F(OutputsTest, TheErrorLogIsAddedOnceAndThenGetsVersions)
 
 TEST(LocalService, GetsOneMessageWithThePathCutAndNeedNotBeThere)
 {
-    EXPECT_TRUE(KovManager::mbNotifyPipe(1, L"nobody listens"));
+    KovManager::mvNotifyPipe(1, L"nobody listens");
 
     const host::LocalService service;
-    EXPECT_TRUE(KovManager::mbNotifyPipe(1, std::wstring(300, L'x')));
-    EXPECT_TRUE(KovManager::mbNotifyPipe(2, {}));
+    KovManager::mvNotifyPipe(1, std::wstring(300, L'x'));
+    KovManager::mvNotifyPipe(2, {});
     using Announcement = host::LocalService::Announcement;
     EXPECT_THAT(service.moGetAnnouncements(),
                 ElementsAre(Announcement{1, std::wstring(260, L'x'), 526}, Announcement{2, L"", 6}));
@@ -336,7 +336,7 @@ TEST_F(OutputsTest, ABusyLocalServiceIsPassedByWithATraceLineAndAnAbandonedOneIs
             step();
             return std::chrono::steady_clock::now() - start;
         };
-        EXPECT_LT(waited([] { EXPECT_FALSE(KovManager::mbNotifyPipe(1, L"busy")); }), 5s);
+        EXPECT_LT(waited([] { KovManager::mvNotifyPipe(1, L"busy"); }), 5s);
 
         // Three announcements of a new output would wait three times.
         EXPECT_LT(waited([&] { mvSave(0, L"new.pdf"); }), 5s);
@@ -349,8 +349,8 @@ TEST_F(OutputsTest, ABusyLocalServiceIsPassedByWithATraceLineAndAnAbandonedOneIs
     // An owner that ended without releasing the mutex has left it to the next one.
     Handle abandoned;
     std::thread([&] { abandoned = Handle(CreateMutexW(nullptr, TRUE, KovLocalService::MutexName)); }).join();
-    EXPECT_TRUE(KovManager::mbNotifyPipe(2, L"abandoned"));
-    EXPECT_TRUE(KovManager::mbNotifyPipe(3, L"released"));
+    KovManager::mvNotifyPipe(2, L"abandoned");
+    KovManager::mvNotifyPipe(3, L"released");
     using Announcement = host::LocalService::Announcement;
     EXPECT_THAT(service.moGetAnnouncements(),
                 ElementsAre(Announcement{2, L"abandoned", 24}, Announcement{3, L"released", 22}));
