@@ -347,6 +347,20 @@ TEST_F(ConvertTemplateTest, LetsACardValueNameFoldersBelowThePatternsOnly)
     }
 }
 
+// Either separator, doubled or mixed with the other, becomes one backslash; a network path keeps its two.
+TEST_F(ConvertTemplateTest, JoinsThePiecesOfAPathWithSingleBackslashes)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"C:/Out//x", LR"(C:\Out\x)"},
+        {LR"(C:\Out\/\x/)", LR"(C:\Out\x\)"},
+        {L"//srv/share/x", LR"(\\srv\share\x)"},
+        {LR"(\\\srv\share/x)", LR"(\\srv\share\x)"},
+    };
+    for (const auto& [path, joined] : cases)
+        EXPECT_EQ(moRun(L"Probe = ReplaceVarTags(\"" + std::wstring(path) + L"\", \"\")"), joined)
+            << goEncode(path);
+}
+
 TEST_F(ConvertTemplateTest, GivesEachOutputPatternAStatementOfItsOwn)
 {
     const std::wstring folder = goRun(L'\u0410', 120);
