@@ -162,6 +162,7 @@ End Sub
 
 Private Sub SetSheetOptions(ByVal which As Long, ByVal files As Long, ByVal sheets As Variant)
     SetVistrelSelection which, sheets
+    ' Put back after the conversion, as the other DXF/DWG settings are.
     If IsDxfOrDwg(outputExtension) Then
         ChangePreference qvDxfMultiSheetOption, _
                          CLng(IIf(HasBit(files, OneFileEach), qvDxfActiveSheetOnly, qvDxfMultiSheet))
@@ -217,6 +218,7 @@ Private Sub SaveConfigurations()
     If UBound(names) < 0 Then
         Log "Document '" & documentPath & "' didn't contain any configurations named '" & namePattern & "'."
     ElseIf HasBit(files, OneFileEach) Then
+        ' The application keeps the choice of an earlier file, which may have saved all or some of its own.
         SetVistrelSelection ActiveItem, names
         For index = 0 To UBound(names)
             document.ShowConfiguration names(index)

@@ -8,6 +8,8 @@ Option Explicit
 Private Const PrinterPerPaperSize As Long = 2
 Private Const PrinterMargins As Long = 0
 Private Const FixedTexts As Long = 2
+' A task without a type of margins, header or footer has the set-up's: chosen at launch, and so not the printer's.
+Private Const TypeWhenAbsent As Long = 1
 Private Const Portrait As Long = 1
 Private Const Landscape As Long = 2
 
@@ -212,7 +214,7 @@ End Sub
 Private Sub SetMargins()
     Dim usePrinters As Boolean
 
-    usePrinters = (NumberOption("[__printer_margintype]", PrinterMargins) = PrinterMargins)
+    usePrinters = (NumberOption("[__printer_margintype]", TypeWhenAbsent) = PrinterMargins)
     qvApp.SetUserPreferenceToggle qvPageSetupPrinterUsePrinterMargin, usePrinters
     If usePrinters Then Exit Sub
 
@@ -228,12 +230,12 @@ Private Sub SetMargin(ByVal preference As Long, ByVal millimetres As String)
 End Sub
 
 Private Sub SetHeaderAndFooter()
-    If NumberOption("[__printer_headertype]", 0) = FixedTexts Then
+    If NumberOption("[__printer_headertype]", TypeWhenAbsent) = FixedTexts Then
         document.PageSetup.SetHeader "[__printer_headerleft]", _
                                      "[__printer_headercenter]", _
                                      "[__printer_headerright]"
     End If
-    If NumberOption("[__printer_footertype]", 0) = FixedTexts Then
+    If NumberOption("[__printer_footertype]", TypeWhenAbsent) = FixedTexts Then
         document.PageSetup.SetFooter "[__printer_footerleft]", _
                                      "[__printer_footercenter]", _
                                      "[__printer_footerright]"

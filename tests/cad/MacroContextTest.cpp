@@ -110,22 +110,59 @@ protected:
             mvExpectToSurviveEveryPlaceholder(text);
     }
 
+    // The text written for each value, inside a literal and as a whole expression, in the mode of this process.
+    static void mzExpectWrittenText(bool latin1AsItIs)
+    {
+        struct Written
+        {
+            const wchar_t* mpText;
+            const wchar_t* mpEscaped;
+            const wchar_t* mpQuoted;
+            const wchar_t* mpEscapedLatin1 = nullptr; // when it differs
+            const wchar_t* mpQuotedLatin1 = nullptr;
+        };
+        const Written cases[] = {
+            {L"", L"", L"\"\""},
+            {L"a\"b", L"a\"\"b", L"\"a\"\"b\""},
+            {L"\x01\t\x1F ~", L"\" & ChrW(1) & ChrW(9) & ChrW(31) & \" ~",
+             L"ChrW(1) & ChrW(9) & ChrW(31) & \" ~\""},
+            {L"a\r\nb", L"a\" & ChrW(13) & ChrW(10) & \"b", L"\"a\" & ChrW(13) & ChrW(10) & \"b\""},
+            {L"~\x7F", L"~\" & ChrW(127) & \"", L"\"~\" & ChrW(127)"},
+            {L"\x80\x85\x9F", L"\" & ChrW(128) & ChrW(133) & ChrW(159) & \"",
+             L"ChrW(128) & ChrW(133) & ChrW(159)"},
+            {L"\xA0\xFF", L"\" & ChrW(160) & ChrW(255) & \"", L"ChrW(160) & ChrW(255)", L"\xA0\xFF",
+             L"\"\xA0\xFF\""},
+            {L"D\u00E9j\u00E0 vu", L"D\" & ChrW(233) & \"j\" & ChrW(224) & \" vu",
+             L"\"D\" & ChrW(233) & \"j\" & ChrW(224) & \" vu\"", L"D\u00E9j\u00E0 vu",
+             L"\"D\u00E9j\u00E0 vu\""},
+            {L"\u00E9\"\u0100", L"\" & ChrW(233) & \"\"\"\" & ChrW(256) & \"",
+             L"ChrW(233) & \"\"\"\" & ChrW(256)", L"\u00E9\"\"\" & ChrW(256) & \"",
+             L"\"\u00E9\"\"\" & ChrW(256)"},
+            {L"\U0001F600", L"\" & ChrW(55357) & ChrW(56832) & \"", L"ChrW(55357) & ChrW(56832)"},
+        };
+        for (const auto& [text, escaped, quoted, escapedLatin1, quotedLatin1] : cases)
+        {
+            SCOPED_TRACE(goEncode(text));
+            EXPECT_EQ(goEscapeInVbLiteral(text), latin1AsItIs && escapedLatin1 ? escapedLatin1 : escaped);
+            EXPECT_EQ(goQuoteVbLiteral(text), latin1AsItIs && quotedLatin1 ? quotedLatin1 : quoted);
+        }
+    }
+
     KovManager::File moFile;
     MacroContext moContext;
 };
 
 TEST_F(MacroContextTest, NoValueBecomesCode)
 {
+    mzExpectWrittenText(false);
     mvTryHostileTexts();
-    EXPECT_EQ(goEscapeInVbLiteral(L"D\u00E9j\u00E0 vu"), L"D\" & ChrW(233) & \"j\" & ChrW(224) & \" vu");
-    EXPECT_EQ(goQuoteVbLiteral(L"\u00E9\"\u00E0"), L"ChrW(233) & \"\"\"\" & ChrW(224)");
 }
 
 TEST_F(MacroContextTest, NoValueBecomesCodeWithLatin1WrittenAsItIs)
 {
     goUserSettings().mbWriteDword(L"NewUnicodeSupport", 0);
+    mzExpectWrittenText(true);
     mvTryHostileTexts();
-    EXPECT_EQ(goEscapeInVbLiteral(L"D\u00E9j\u00E0 vu"), L"D\u00E9j\u00E0 vu");
 }
 
 TEST_F(MacroContextTest, FillsEveryKindOfPlaceholder)
@@ -308,6 +345,20 @@ TEST_F(ConvertTemplateTest, LetsACardValueNameFoldersBelowThePatternsOnly)
         mpInstance->moVariables = {{L"Value", value}};
         EXPECT_EQ(moRun(L"Probe = AsPathFolders(\"[Value]\")"), folders) << goEncode(value);
     }
+}
+
+// Either separator, doubled or mixed with the other, becomes one backslash; a network path keeps its two.
+TEST_F(ConvertTemplateTest, JoinsThePiecesOfAPathWithSingleBackslashes)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"C:/Out//x", LR"(C:\Out\x)"},
+        {LR"(C:\Out\/\x/)", LR"(C:\Out\x\)"},
+        {L"//srv/share/x", LR"(\\srv\share\x)"},
+        {LR"(\\\srv\share/x)", LR"(\\srv\share\x)"},
+    };
+    for (const auto& [path, joined] : cases)
+        EXPECT_EQ(moRun(L"Probe = ReplaceVarTags(\"" + std::wstring(path) + L"\", \"\")"), joined)
+            << goEncode(path);
 }
 
 TEST_F(ConvertTemplateTest, GivesEachOutputPatternAStatementOfItsOwn)

@@ -163,6 +163,20 @@ TEST_F(ConvertTest, ConfigurationsAndSheetsAreChosenAndNamed)
     });
 }
 
+// The viewer's choice of what to save stays set in the application, so each file sets it anew: a part saved
+// one configuration to a file after a drawing saved its sheets by name still saves the one alone.
+TEST_F(ConvertTest, AViewerFileOfOneConfigurationHoldsThatOneAlone)
+{
+    mvNewTask(TaskType::Convert,
+              {{L"FileFormat", 10}, {L"OutputSheets", 8}, {L"NamedSheet", L"Sheet*"}, {L"FileSheets", 2}});
+    EXPECT_EQ(mlRunOn({L"d.qvndrw", L"p.qvnprt"}), S_OK);
+    mvExpectLog({});
+    mzExpectLines(KeyedText(moStored(L"d_qvndrw_All.vdrw").moGetVersion().moContent),
+                  {L"qvVistrelSaveAsSelectionOption = 2", L"qvVistrelSelectionList = Sheet1|Sheet3"});
+    mzExpectLines(KeyedText(moStored(L"p_qvnprt_ab.vprt").moGetVersion().moContent),
+                  {L"configuration = a/b", L"qvVistrelSaveAsSelectionOption = 0"});
+}
+
 TEST_F(ConvertTest, CardValuesShapeThePathButCannotLeaveIt)
 {
     moStore.moPutFile(L"evil.qvnprt", "configuration = ..\nconfiguration = v1.2\n"
@@ -229,12 +243,18 @@ TEST_F(ConvertTest, DxfSettingsHoldForTheFileAndAreAlwaysPutBack)
                 testing::StartsWith("Error while converting file 'p.qvnprt': \r\nAn unexpected error"));
     EXPECT_THAT(goEncode(moLeftByLastMacro()),
                 AllOf(HasSubstr("open documents = 0|"), HasSubstr("qvDxfVersion = 0|")));
+
+    // So are the drawing's choices of sheets and space.
+    mvCheck({{L"d.qvndrw", {{L"FileFormat", 9}, {L"FileSheets", 10}}, {L"d_All.dwg"}}});
+    EXPECT_THAT(goEncode(moLeftByLastMacro()), AllOf(HasSubstr("qvDxfMultiSheetOption = 0|"),
+                                                     HasSubstr("qvDxfExportAllSheetsToPaperSpace = off|")));
 }
 
 TEST_F(ConvertTest, Publishes3dPdf)
 {
     const std::wstring theme = moScratch(L"theme.xml");
     gvWriteFile(theme, "");
+    moStore.moPutFile(L"blank.qvnprt", "configuration = \n3D view = Cut");
     mvCheck({
         {L"p.qvnprt",
          {{L"FileFormat", 1},
@@ -255,6 +275,7 @@ TEST_F(ConvertTest, Publishes3dPdf)
          {},
          L"Couldn\u2019t access Theme file"},
         {L"d.qvndrw", {{L"FileFormat", 1}}, {}, {}, L"The file extension 'qvndrw' is not supported."},
+        {L"blank.qvnprt", {{L"FileFormat", 1}, {L"Part3DPDFThemePath", theme}}, {L"blank_.pdf"}},
     });
 
     moWorkstation.mvSetScenario("revision = 24.0");

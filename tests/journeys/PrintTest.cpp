@@ -54,7 +54,7 @@ TEST_F(PrintTest, ChoosesPrinterPaperAndPages)
          L"",
          office,
          {L"pages = all", L"printer = Office", L"paper = 8", L"orientation = 2", L"copies = 1", L"scale = none",
-          L"qvPageSetupPrinterUsePrinterMargin = on"}},
+          L"qvPageSetupPrinterUsePrinterMargin = off", L"qvPageSetupPrinterTopMargin = 0", L"header = none"}},
         {L"d.qvndrw", L"wide", bySize, {L"pages = 1", L"printer = Large"}},
         {L"d.qvndrw", L"Tall", bySize, {L"pages = 2", L"printer = Office", L"paper = 9", L"orientation = 1"}},
         {L"p.qvnprt",
@@ -86,6 +86,19 @@ TEST_F(PrintTest, ChoosesPrinterPaperAndPages)
           {L"__printer_footerleft", L"unused"}},
          {L"qvPageSetupPrinterTopMargin = 0.0125", L"qvPageSetupPrinterLeftMargin = 0.01",
           L"qvPageSetupPrinterUsePrinterMargin = off", L"header = \"L\"||R", L"footer = none"}},
+        {L"p.qvnprt",
+         L"",
+         {{L"__printer_prname", L"Office"},
+          {L"__printer_margintop", 10},
+          {L"__printer_headerleft", L"unused"},
+          {L"__printer_footertype", 0},
+          {L"__printer_footerleft", L"unused"}},
+         {L"qvPageSetupPrinterUsePrinterMargin = off", L"qvPageSetupPrinterTopMargin = 0.01", L"header = none",
+          L"footer = none"}},
+        {L"p.qvnprt",
+         L"",
+         {{L"__printer_prname", L"Office"}, {L"__printer_margintype", 0}, {L"__printer_margintop", 10}},
+         {L"qvPageSetupPrinterUsePrinterMargin = on", L"qvPageSetupPrinterTopMargin = none"}},
     });
 }
 

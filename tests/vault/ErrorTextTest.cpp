@@ -23,12 +23,26 @@ TEST(ErrorText, EveryKindOfCodeHasAnEnglishText)
          L"Windows XP Service Pack 2\nWindows Server 2003 Service Pack 1"},
         {0x80072EE7, L"The server name could not be resolved."},
         {0x80072EE2, L"A WinINet error occured (code=12002)."},
-        {0x80040432, L"Archive server revision control error 0 (0x080040432)"},
-        {0x800404C4, L"Archive server revision control error 146 (0x0800404C4)"},
+        {0x80040440, L"Archive server revision control error 14 (0x080040440)"},
         {0x80041234, L"IDispatch error #4148"},
         {0xA0001234, L"Unknown error 0xA0001234"},
     });
     EXPECT_THAT(goEncode(goText(gvGetErrorText(E_ACCESSDENIED))), testing::MatchesRegex("Access.* denied\\."));
+}
+
+// Each range at its first and its last code, and the codes just outside it.
+TEST(ErrorText, TheNetworkAndArchiveRangesEndWhereTheyShould)
+{
+    gvExpectTexts({
+        {0x80072EDF, L"Unknown error 0x80072EDF"},
+        {0x80072EE0, L"A WinINet error occured (code=12000)."},
+        {0x80072FA0, L"A WinINet error occured (code=12192)."},
+        {0x80072FA1, L"Unknown error 0x80072FA1"},
+        {0x80040431, L"The tool does not permit modification of root folders on the Archive Server."},
+        {0x80040432, L"Archive server revision control error 0 (0x080040432)"},
+        {0x800404C4, L"Archive server revision control error 146 (0x0800404C4)"},
+        {0x800404C5, L"The Archive Server client machine is not member of the required network domain."},
+    });
 }
 
 TEST(ErrorText, TheHostsTranslationComesFirst)
