@@ -8,7 +8,7 @@ Option Explicit
 Private Const PrinterPerPaperSize As Long = 2
 Private Const PrinterMargins As Long = 0
 Private Const FixedTexts As Long = 2
-' A task without a type of margins, header or footer has the set-up's: chosen at launch, and so not the printer's.
+' An absent type of margins, header or footer is the set-up pages' default: the task's own margins, no texts.
 Private Const TypeWhenAbsent As Long = 1
 Private Const Portrait As Long = 1
 Private Const Landscape As Long = 2
