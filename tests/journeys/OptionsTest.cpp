@@ -153,16 +153,24 @@ TEST_F(OptionsTest, StlTolerancesStepAndAreChecked)
         EXPECT_EQ(mzStep(options, IDC_STL_DEVIATION_SPIN, IDC_STL_DEVIATION, -1), L"100.0 %");
         EXPECT_EQ(mzStep(options, IDC_STL_DEVIATION_SPIN, IDC_STL_DEVIATION, 2), L"99.8 %");
 
-        for (const auto& [text, message] : {std::pair{L"0.4999", L"Please enter angle"},
-                                            {L"30.1", L"Please enter angle"},
-                                            {L"wide", L"Please enter a number."}})
+        // In each row one tolerance is refused and the other is valid.
+        for (const auto& [angle, deviation, message] :
+             {std::tuple{L"0.4999", L"0", L"Please enter angle"},
+              {L"30.1", L"100 %", L"Please enter angle"},
+              {L"wide", L"50", L"Please enter a number."},
+              {L"0.49999943 deg", L"-0.05", L"Please enter deviation"},
+              {L"30.0000057", L"100.05 %", L"Please enter deviation"},
+              {L"5", L"-50", L"Please enter deviation"},
+              {L"5", L"nan", L"Please enter a number."}})
         {
-            User::mzType(options.moItem(IDC_STL_ANGLE), text);
+            User::mzType(options.moItem(IDC_STL_ANGLE), angle);
+            User::mzType(options.moItem(IDC_STL_DEVIATION), deviation);
             mvExpectRefusal(options, message);
         }
         User::mzType(options.moItem(IDC_STL_ANGLE), L"0.49999943 deg");
+        User::mzType(options.moItem(IDC_STL_DEVIATION), L"0 %");
     });
-    mvExpectStored(L"StlCustomAngle=0.5 StlCustomDeviation=99.8");
+    mvExpectStored(L"StlCustomAngle=0.5 StlCustomDeviation=0.0");
 }
 
 TEST_F(OptionsTest, DwgHasAMapFileAndASheetMetalSection)
