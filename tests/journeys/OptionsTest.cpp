@@ -178,6 +178,7 @@ TEST_F(OptionsTest, DwgHasAMapFileAndASheetMetalSection)
     moVariables.insert({{L"Dxf_Version", -1}, {L"Dxf_End_Point_Merging", 0.25}});
     mvInOptions(9, [&](Window options) {
         const Window frame = options.moParent();
+        EXPECT_EQ(options.moItem(IDC_DXF_MAP_EXAMPLE).moGetText(), L"Example: ");
         User::mzClick(options.moItem(IDC_DXF_USE_MAP));
         options.moItem(IDC_DXF_MAP).mvSetText(std::wstring(256, L'x'));
         mvExpectRefusal(options, L"Please enter no more than 255 characters.");
