@@ -427,3 +427,46 @@ TEST_F(SetupTest, ATabWhoseImageIsMissingLeavesTheOthersTheirOwn)
     for (const auto& [id, index, colour] : tabs)
         EXPECT_EQ(goUpperMiddleOfImage(page.moItem(id), index), colour) << id << ' ' << index;
 }
+
+TEST_F(SetupTest, AVaultThatDoesNotListCardVariablesItselfFailsNoPage)
+{
+    moStore.miDefineVariable(L"Title");
+    moVariables[L"FileCardData"] = L"Title;7;\n";
+    mpVault->mbListsVariablesItself = false;
+    mvEdit(L"File Card", [](Window page) {
+        EXPECT_THAT(User::mzItemsOf(page.moItem(IDC_DESTINATION)), IsEmpty());
+        EXPECT_THAT(User::mzItemsOf(page.moItem(IDC_SOURCE)), SizeIs(9));
+        EXPECT_THAT(User::mzRowsOf(page.moItem(IDC_CARD_ROWS)), IsEmpty());
+    });
+    mvExpectStored(LR"(FileCardData="" ReplaceOutput=true UsedVariables="")");
+}
+
+TEST_F(SetupTest, ACardRowThatItsLineCannotHoldIsRefusedByName)
+{
+    for (const wchar_t* name : {L"Plain", L"A;B", L"Two\nLines"})
+        moStore.miDefineVariable(name);
+    moVariables[L"FileCardData"] = L"Plain;8;x;y\n";
+    auto dialog = moOpen();
+    const Window page = dialog.moShowPage(L"File Card");
+    User::mzClick(page.moItem(IDC_ADD_VARIABLE));
+
+    for (const auto& [destination, source] :
+         {std::pair{L"A;B", L"Free Text"}, {L"Two\nLines", L"Free Text"}, {L"Plain", L"Two\nLines"}})
+    {
+        User::mzChoose(page.moItem(IDC_DESTINATION), destination);
+        User::mzChoose(page.moItem(IDC_SOURCE), source);
+        dialog.moShowPage(moOutput);
+        dialog.mvPressOk();
+        EXPECT_TRUE(dialog.mbIsOpen());
+        EXPECT_TRUE(page.mbIsShown());
+        EXPECT_THAT(moUser.moTakeMessages(), ElementsAre(testing::StartsWith(L"Row 2 (")));
+        EXPECT_EQ(ListView(page.moItem(IDC_CARD_ROWS)).miFirstSelected(), 1);
+        EXPECT_FALSE(moVariables.contains(L"FileFormat"));
+    }
+
+    User::mzChoose(page.moItem(IDC_SOURCE), L"Free Text");
+    User::mzType(page.moItem(IDC_FREE_TEXT), L"a;b");
+    dialog.mvPressOk();
+    EXPECT_TRUE(dialog.mbAccepted);
+    EXPECT_EQ(moVariables[L"FileCardData"].moAsText(), L"Plain;8;x;y\nPlain;8;a;b\n");
+}
