@@ -107,15 +107,30 @@ TEST_F(OptionsTest, EveryControlReachesItsOptionAndShowsItAgain)
 TEST_F(OptionsTest, ResetIsStoredOnlyByOk)
 {
     const auto reset = [](Window options) { User::mzClick(options.moParent().moItem(IDC_RESET_ALL)); };
-    moVariables.insert(
-        {{L"VrmlOutputAsUnit", L"4"}, {L"StlQuality", 3}, {L"StlCustomAngle", 7}, {L"MapFilePath", L"x"}});
+    moVariables.insert({{L"VrmlOutputAsUnit", L"4"},
+                        {L"StlQuality", 3},
+                        {L"StlCustomAngle", 7},
+                        {L"MapFilePath", L"x"},
+                        {L"EnableMapFile", 1},
+                        {L"Dxf_Enable_Endpoint_Merging", true}});
     mvInOptions(22, reset, IDCANCEL);
     mvExpectStored(LR"(VrmlOutputAsUnit="4")");
 
-    for (const int format : {22, 19, 9})
+    for (const int format : {22, 19})
         mvInOptions(format, reset);
+
+    // What a reset shows is what OK stores, and the checks that it shows decide what is enabled.
+    mvInOptions(9, [&](Window options) {
+        EXPECT_TRUE(options.moItem(IDC_DXF_MAP).mbIsEnabled());
+        reset(options);
+        EXPECT_EQ(options.moItem(IDC_DXF_MAP).moGetText(), L"");
+        EXPECT_EQ(options.moItem(IDC_DXF_MAP_EXAMPLE).moGetText(), L"Example: ");
+        for (const int id : {IDC_DXF_MAP, IDC_DXF_MAP_MENU, IDC_DXF_MERGE_DISTANCE, IDC_DXF_HIGH_QUALITY})
+            EXPECT_FALSE(options.moItem(id).mbIsEnabled()) << id;
+    });
     mvExpectStored(
-        LR"(VrmlOutputAsUnit=2 VrmlSaveAssemblyAsOneFile=true StlQuality=1 StlCustomAngle=7.0 MapFilePath="")");
+        LR"(VrmlOutputAsUnit=2 VrmlSaveAssemblyAsOneFile=true StlQuality=1 StlCustomAngle=7.0 MapFilePath="" )"
+        L"EnableMapFile=0 Dxf_Enable_Endpoint_Merging=false");
 }
 
 TEST_F(OptionsTest, StaysOpenAfterAFailedLoadOrWrite)
