@@ -87,7 +87,9 @@ HRESULT CQVTaskAddIn::mlSetupConfirm(IKovVault5*, KovCmd& cmd)
     }
 
     HRESULT stored = S_OK;
-    if (meTaskType == TaskType::Convert)
+    if (meTaskType == TaskType::Convert && mpFileCardPage && !mpFileCardPage->mbReadControls())
+        gvRefuse(cmd, goLocalText(CFileCardPageDlg::moTitle));
+    else if (meTaskType == TaskType::Convert)
         stored = glSavePages({mpConversionPage.get(), mpFileCardPage.get(), mpOutputPage.get()}, task);
     else if (meTaskType == TaskType::Script)
         stored = glSavePages({mpScriptPage.get()}, task);
@@ -108,7 +110,7 @@ void CQVTaskAddIn::mvBuildConvertPages(HWND parent, KovVaultEx* vault, KovTaskPr
     gvOpenPage(mpFileCardPage, parent, task, vault);
     gvOpenPage(mpOutputPage, parent, task, vault, task, *mpConversionPage);
     pages.insert(pages.end(), {{CConversionSettingsPageDlg::moTitle, *mpConversionPage},
-                               {{20, L"File Card"}, *mpFileCardPage},
+                               {CFileCardPageDlg::moTitle, *mpFileCardPage},
                                {{21, L"Output File Details"}, *mpOutputPage}});
 }
 

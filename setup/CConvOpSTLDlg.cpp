@@ -40,8 +40,15 @@ void CConvOpSTLDlg::mvBindOptions()
     mvEnableWhileChecked(IDC_STL_ONE_FILE, {IDC_STL_INTERFERENCES});
 }
 
+// The CAD application's tessellation number grows with the deviation, and must not turn negative.
 void CConvOpSTLDlg::mvBeforeStore()
 {
+    const double deviation = moOption(StlCustomDeviation).mfAsDouble();
+    if (!(deviation >= 0.0 && deviation <= 100.0))
+        throw DataExchange::Refusal{
+            IDC_STL_DEVIATION,
+            L"Please enter deviation tolerance value greater than or equal to 0 and less than or equal to 100"};
+
     const double angle = moOption(StlCustomAngle).mfAsDouble();
     if (angle >= 0.49999943 && angle <= 30.0000057)
         return;

@@ -247,8 +247,8 @@ std::vector<CConversionSettingsPageDlg::Panel> CConversionSettingsPageDlg::moPan
 void CConversionSettingsPageDlg::mvCreatePanels()
 {
     moTabImages.mbCreate(goSmallImageSize());
-    for (const auto& [text, image] : oTabs)
-        moTabImages.miAdd(ghGlyphbankPNGIcon(image).get());
+    for (const Panel panel : {Configurations, Sheets, Assembly, Part})
+        moTabImageIndexes[panel] = moTabImages.miAdd(ghGlyphbankPNGIcon(oTabs[panel].second).get());
     for (const Panel first : {Configurations, Assembly})
         moTabsOf(first).mlSend(TCM_SETIMAGELIST, 0, static_cast<HIMAGELIST>(moTabImages));
     mvFillTabs({Configurations, Sheets});
@@ -278,7 +278,7 @@ void CConversionSettingsPageDlg::mvFillTabs(const std::vector<Panel>& panels) co
     tabs.mvClear();
     for (const Panel panel : panels)
     {
-        tabs.mvAdd(goLocalText(oTabs[panel].first), panel, panel);
+        tabs.mvAdd(goLocalText(oTabs[panel].first), moTabImageIndexes[panel], panel);
         if (panel == chosen || panel == panels.front())
             tabs.mvSelect(tabs.miCount() - 1);
     }

@@ -5,6 +5,7 @@
 #include "setup/Pdf3DPanel.h"
 #include "util/ImageListXP.h"
 
+#include <array>
 #include <set>
 
 // Which kinds of files a task is launched on.
@@ -44,7 +45,7 @@ private:
         TabArea = Pdf3DTabsGroup,
     };
 
-    // Also the data and the image of its tab.
+    // Also the data of its tab.
     enum Panel
     {
         Configurations,
@@ -94,6 +95,7 @@ private:
     PathEdit moOutputPath{{IDC_PATH, IDC_PATH_MENU, IDC_PATH_EXAMPLE}};
 
     ImageListXP moTabImages;
+    std::array<int, 4> moTabImageIndexes{-1, -1, -1, -1}; // by panel; -1: its image could not be loaded
     CConfsTemplateDlg moConfigurations;
     CSheetsTemplateDlg moSheets;
     CAsmTemplateDlg moAssembly;

@@ -117,6 +117,24 @@ void CFileCardPageDlg::mvSave(IUnknown* task)
     gvSetTaskValue(task, TaskVariable::FileCardData, goJoinFileCardData(moRows));
 }
 
+// A row that the stored lines cannot hold would come back as another row. The vault's names are not ours
+// to choose, so the row is refused rather than changed.
+void CFileCardPageDlg::mvExchangeData(const DataExchange& exchange)
+{
+    const auto row = std::ranges::find_if_not(moRows, gbReadsBackAsItself);
+    if (!exchange.mbIsReading() || row == moRows.end())
+        return;
+
+    const int index = static_cast<int>(row - moRows.begin());
+    moList().mvSelect(-1, false);
+    moList().mvSelect(index);
+    throw DataExchange::Refusal{
+        IDC_CARD_ROWS,
+        goFormat(L"Row %d (%s) cannot be stored: a destination variable cannot hold \";\" or a line break, and "
+                 L"a source cannot hold a line break. Please choose other variables or another text for it.",
+                 index + 1, row->moDestination)};
+}
+
 void CFileCardPageDlg::mvLoadImages()
 {
     moImages.mbCreate(goSmallImageSize());
@@ -129,12 +147,16 @@ void CFileCardPageDlg::mvLoadImages()
     moImageIndexes[SourceVariable] = moImages.miAdd(ghGlyphbankPNGIcon(L"PNG_ALL_CARD").get());
 }
 
-// Without the variables every stored line would be dropped, so the load fails instead.
+// A vault that does not list card variables has none to offer. One that fails while listing them would
+// have every stored line dropped, so the load fails instead.
 void CFileCardPageDlg::mvLoadVariables()
 {
     mlListResult = glGuard([&] {
-        for (const auto& [id, name] : goListCardVariables(goRequire<KovVariableList>(mpVault)))
-            moVariableIDs[name] = id;
+        if (const auto list = goTryQuery<KovVariableList>(mpVault))
+        {
+            for (const auto& [id, name] : goListCardVariables(list))
+                moVariableIDs[name] = id;
+        }
     });
 }
 

@@ -8,6 +8,8 @@
 class CFileCardPageDlg final : public TaskPage
 {
 public:
+    static constexpr TextId moTitle{20, L"File Card"};
+
     explicit CFileCardPageDlg(KovVaultEx* vault);
     ~CFileCardPageDlg() override;
 
@@ -15,6 +17,7 @@ private:
     void OnInitDialog() override;
     void mvLoad(IUnknown* task) override;
     void mvSave(IUnknown* task) override;
+    void mvExchangeData(const DataExchange& exchange) override;
 
     void mvLoadImages();
     void mvLoadVariables();

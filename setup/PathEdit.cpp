@@ -18,6 +18,14 @@ void PathEdit::mvAttach(Window dialog, KovVaultEx* vault)
                          nullptr, nullptr);
 }
 
+void PathEdit::mvSetText(const std::wstring& text)
+{
+    mbSettingText = true;
+    mpBlob->mvSetText(text.c_str());
+    mbSettingText = false;
+    mvShowExample();
+}
+
 void PathEdit::mvShowMenu() const
 {
     const std::wstring vaultRoot[] = {goLocalText(Placeholders::VaultPath.moMenuText)};
@@ -34,6 +42,12 @@ void PathEdit::mvRefresh() const
 }
 
 void PathEdit::mvOnPatternChanged(Blob&) noexcept
+{
+    if (!mbSettingText)
+        mvShowExample();
+}
+
+void PathEdit::mvShowExample() noexcept
 {
     if (const HRESULT result = glGuard([&] { mvRefresh(); }); FAILED(result))
         glGuard([&] { moDialog.miMessageBox(goText(gvGetErrorText(result))); });

@@ -26,13 +26,18 @@ public:
     void mvAttach(Window dialog, KovVaultEx* vault);
 
     [[nodiscard]] std::wstring moGetText() const { return mpBlob->moGetText(); }
-    void mvSetText(const std::wstring& text) const { mpBlob->mvSetText(text.c_str()); }
+
+    // Shows the example at once, as the edit need not report a text that the program sets.
+    void mvSetText(const std::wstring& text);
 
     void mvShowMenu() const;
+
+    // Raises what fails; a change of the text shows it to the user instead.
     void mvRefresh() const;
 
 private:
     void mvOnPatternChanged(Blob&) noexcept override;
+    void mvShowExample() noexcept;
     void mvCreateBlob(Window dialog, KovVaultEx* vault, Example example);
 
     Controls moControls;
@@ -40,5 +45,6 @@ private:
     ComPtr<KovVaultEx> mpVault;
     Example moExample;
     bool mbHasInsertMenu = false;
+    bool mbSettingText = false; // the edit's report, if any, would only repeat the refresh
     std::unique_ptr<Blob, MakerDeleter> mpBlob;
 };

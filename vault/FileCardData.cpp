@@ -12,6 +12,13 @@ std::wstring_view goTakeField(std::wstring_view& line)
 }
 } // namespace
 
+// The text is all that follows the second ';', so only the destination must do without one.
+bool gbReadsBackAsItself(const FileCardLine& line)
+{
+    return line.moDestination.find_first_of(L";\n") == std::wstring::npos &&
+           line.moText.find(L'\n') == std::wstring::npos;
+}
+
 std::wstring goJoinFileCardData(const std::vector<FileCardLine>& lines)
 {
     std::wstring data;

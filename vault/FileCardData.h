@@ -37,6 +37,9 @@ struct FileCardEntry
     std::wstring moText;
 };
 
+// False when the line would be read back as another line, or as more than one.
+[[nodiscard]] bool gbReadsBackAsItself(const FileCardLine& line);
+
 [[nodiscard]] std::wstring goJoinFileCardData(const std::vector<FileCardLine>& lines);
 
 // Takes any text: empty lines are skipped, and a missing field is empty or 0.

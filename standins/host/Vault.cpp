@@ -125,7 +125,8 @@ STDMETHODIMP Vault::mlGetErrorText(long code, BSTR* name, BSTR* description) noe
 STDMETHODIMP Vault::mlCreateUtility(long id, IUnknown** utility) noexcept
 {
     return glCall(L"Vault.CreateUtility", std::to_wstring(id), [&] {
-        return glAnswer(utility, id == KovUtility::VariableList ? ComPtr(mpUnknown()) : goMakeBatch(*this, id));
+        return glAnswer(utility,
+                        id == KovUtility::VariableList ? goMakeVariableList(*this) : goMakeBatch(*this, id));
     });
 }
 
@@ -171,6 +172,8 @@ STDMETHODIMP Vault::mlGetNextVariable(KovPosition* position, KovVariable** varia
 
 IUnknown* Vault::mpFindInterface(REFIID iid) noexcept
 {
+    if (iid == __uuidof(KovVariableList) && !mbListsVariablesItself)
+        return nullptr;
     return ComObject::mpFindInterface(iid == IID_IKovVault5 ? IID_KovVaultEx : iid);
 }
 } // namespace host

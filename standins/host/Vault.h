@@ -46,6 +46,9 @@ public:
     Picker moPickFolder;
     Picker moPickFiles;
 
+    // A vault of an older kind lists its card variables only through its utility.
+    bool mbListsVariablesItself = true;
+
 private:
     IUnknown* mpFindInterface(REFIID iid) noexcept override;
 };

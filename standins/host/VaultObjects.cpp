@@ -256,6 +256,25 @@ public:
 private:
     std::vector<std::wstring> moPaths;
 };
+
+class VariableList final : public ComObject<KovVariableList>
+{
+public:
+    explicit VariableList(Vault& vault) : mpVault(&vault) {}
+
+    STDMETHODIMP mlGetFirstPosition(KovPosition** position) noexcept override
+    {
+        return mpVault->mlGetFirstPosition(position);
+    }
+
+    STDMETHODIMP mlGetNextVariable(KovPosition* position, KovVariable** variable) noexcept override
+    {
+        return mpVault->mlGetNextVariable(position, variable);
+    }
+
+private:
+    ComPtr<Vault> mpVault;
+};
 } // namespace
 
 ComPtr<KovPosition> Position::mzCounting(long first, size_t count)
@@ -296,5 +315,10 @@ ComPtr<KovVariable> goMakeVariable(long id, std::wstring name)
 ComPtr<KovPathList> goMakePathList(std::vector<std::wstring> paths)
 {
     return goCreate<PathList>(std::move(paths));
+}
+
+ComPtr<KovVariableList> goMakeVariableList(Vault& vault)
+{
+    return goCreate<VariableList>(vault);
 }
 } // namespace host

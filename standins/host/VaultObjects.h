@@ -26,4 +26,7 @@ private:
 [[nodiscard]] ComPtr<KovFolder> goMakeFolder(Vault& vault, long id);
 [[nodiscard]] ComPtr<KovVariable> goMakeVariable(long id, std::wstring name);
 [[nodiscard]] ComPtr<KovPathList> goMakePathList(std::vector<std::wstring> paths);
+
+// The utility that lists the vault's card variables, whether or not the vault lists them itself.
+[[nodiscard]] ComPtr<KovVariableList> goMakeVariableList(Vault& vault);
 } // namespace host

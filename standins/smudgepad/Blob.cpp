@@ -46,18 +46,21 @@ public:
     const wchar_t* moGetText() override { return (moText = moEdit.moGetText()).c_str(); }
 
     // The caret keeps its distance from the end, so that a text can be rewritten while it is being typed.
+    // The same text again is no change, and is not reported.
     void mvSetText(const wchar_t* text) override
     {
         DWORD caret = 0;
         moEdit.mlSend(EM_GETSEL, nullptr, &caret);
-        const auto fromEnd = std::ssize(moEdit.moGetText()) - caret;
+        const std::wstring before = moEdit.moGetText();
+        const auto fromEnd = std::ssize(before) - caret;
 
         BlobCallback* callback = std::exchange(mpCallback, nullptr);
         moEdit.mvSetText(text);
         const auto place = std::max(0LL, std::ssize(moEdit.moGetText()) - fromEnd);
         moEdit.mlSend(EM_SETSEL, place, place);
         mpCallback = callback;
-        mvReportChange();
+        if (moEdit.moGetText() != before)
+            mvReportChange();
     }
 
     void mvDelete() override

@@ -107,15 +107,30 @@ TEST_F(OptionsTest, EveryControlReachesItsOptionAndShowsItAgain)
 TEST_F(OptionsTest, ResetIsStoredOnlyByOk)
 {
     const auto reset = [](Window options) { User::mzClick(options.moParent().moItem(IDC_RESET_ALL)); };
-    moVariables.insert(
-        {{L"VrmlOutputAsUnit", L"4"}, {L"StlQuality", 3}, {L"StlCustomAngle", 7}, {L"MapFilePath", L"x"}});
+    moVariables.insert({{L"VrmlOutputAsUnit", L"4"},
+                        {L"StlQuality", 3},
+                        {L"StlCustomAngle", 7},
+                        {L"MapFilePath", L"x"},
+                        {L"EnableMapFile", 1},
+                        {L"Dxf_Enable_Endpoint_Merging", true}});
     mvInOptions(22, reset, IDCANCEL);
     mvExpectStored(LR"(VrmlOutputAsUnit="4")");
 
-    for (const int format : {22, 19, 9})
+    for (const int format : {22, 19})
         mvInOptions(format, reset);
+
+    // What a reset shows is what OK stores, and the checks that it shows decide what is enabled.
+    mvInOptions(9, [&](Window options) {
+        EXPECT_TRUE(options.moItem(IDC_DXF_MAP).mbIsEnabled());
+        reset(options);
+        EXPECT_EQ(options.moItem(IDC_DXF_MAP).moGetText(), L"");
+        EXPECT_EQ(options.moItem(IDC_DXF_MAP_EXAMPLE).moGetText(), L"Example: ");
+        for (const int id : {IDC_DXF_MAP, IDC_DXF_MAP_MENU, IDC_DXF_MERGE_DISTANCE, IDC_DXF_HIGH_QUALITY})
+            EXPECT_FALSE(options.moItem(id).mbIsEnabled()) << id;
+    });
     mvExpectStored(
-        LR"(VrmlOutputAsUnit=2 VrmlSaveAssemblyAsOneFile=true StlQuality=1 StlCustomAngle=7.0 MapFilePath="")");
+        LR"(VrmlOutputAsUnit=2 VrmlSaveAssemblyAsOneFile=true StlQuality=1 StlCustomAngle=7.0 MapFilePath="" )"
+        L"EnableMapFile=0 Dxf_Enable_Endpoint_Merging=false");
 }
 
 TEST_F(OptionsTest, StaysOpenAfterAFailedLoadOrWrite)
@@ -153,16 +168,24 @@ TEST_F(OptionsTest, StlTolerancesStepAndAreChecked)
         EXPECT_EQ(mzStep(options, IDC_STL_DEVIATION_SPIN, IDC_STL_DEVIATION, -1), L"100.0 %");
         EXPECT_EQ(mzStep(options, IDC_STL_DEVIATION_SPIN, IDC_STL_DEVIATION, 2), L"99.8 %");
 
-        for (const auto& [text, message] : {std::pair{L"0.4999", L"Please enter angle"},
-                                            {L"30.1", L"Please enter angle"},
-                                            {L"wide", L"Please enter a number."}})
+        // In each row one tolerance is refused and the other is valid.
+        for (const auto& [angle, deviation, message] :
+             {std::tuple{L"0.4999", L"0", L"Please enter angle"},
+              {L"30.1", L"100 %", L"Please enter angle"},
+              {L"wide", L"50", L"Please enter a number."},
+              {L"0.49999943 deg", L"-0.05", L"Please enter deviation"},
+              {L"30.0000057", L"100.05 %", L"Please enter deviation"},
+              {L"5", L"-50", L"Please enter deviation"},
+              {L"5", L"nan", L"Please enter a number."}})
         {
-            User::mzType(options.moItem(IDC_STL_ANGLE), text);
+            User::mzType(options.moItem(IDC_STL_ANGLE), angle);
+            User::mzType(options.moItem(IDC_STL_DEVIATION), deviation);
             mvExpectRefusal(options, message);
         }
         User::mzType(options.moItem(IDC_STL_ANGLE), L"0.49999943 deg");
+        User::mzType(options.moItem(IDC_STL_DEVIATION), L"0 %");
     });
-    mvExpectStored(L"StlCustomAngle=0.5 StlCustomDeviation=99.8");
+    mvExpectStored(L"StlCustomAngle=0.5 StlCustomDeviation=0.0");
 }
 
 TEST_F(OptionsTest, DwgHasAMapFileAndASheetMetalSection)
@@ -170,6 +193,7 @@ TEST_F(OptionsTest, DwgHasAMapFileAndASheetMetalSection)
     moVariables.insert({{L"Dxf_Version", -1}, {L"Dxf_End_Point_Merging", 0.25}});
     mvInOptions(9, [&](Window options) {
         const Window frame = options.moParent();
+        EXPECT_EQ(options.moItem(IDC_DXF_MAP_EXAMPLE).moGetText(), L"Example: ");
         User::mzClick(options.moItem(IDC_DXF_USE_MAP));
         options.moItem(IDC_DXF_MAP).mvSetText(std::wstring(256, L'x'));
         mvExpectRefusal(options, L"Please enter no more than 255 characters.");

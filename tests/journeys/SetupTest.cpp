@@ -1,4 +1,50 @@
 #include "tests/journeys/SetupFixture.h"
+#include "tests/support/Image.h"
+
+namespace
+{
+using LoadIcon = HICON(const wchar_t* name, unsigned use);
+LoadIcon* gpLoadIcon = nullptr;
+
+// The icon library as the add-in finds it, but without the picture of the sheets.
+FARPROC WINAPI gpFindWithoutSheets(HMODULE module, const char* name)
+{
+    const FARPROC found = GetProcAddress(module, name);
+    if (!IS_INTRESOURCE(name) && std::string_view(name) == "ghLoadWFPngImageIconAsPerDPI")
+    {
+        gpLoadIcon = reinterpret_cast<LoadIcon*>(reinterpret_cast<void*>(found));
+        LoadIcon* const withoutSheets = [](const wchar_t* icon, unsigned use) -> HICON {
+            return std::wstring_view(icon) == L"PNG_SHEET" ? nullptr : gpLoadIcon(icon, use);
+        };
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(withoutSheets));
+    }
+    return found;
+}
+
+// Where the pictures of the tabs differ: grey for configurations, green for assemblies, yellow for parts.
+std::optional<COLORREF> goUpperMiddleOfImage(TabControl tabs, int index)
+{
+    TCITEMW item{TCIF_IMAGE, 0, 0, nullptr, 0, -1, 0};
+    tabs.mlSend(TCM_GETITEMW, index, &item);
+    const auto images = reinterpret_cast<HIMAGELIST>(tabs.mlSend(TCM_GETIMAGELIST));
+    int width = 0, height = 0;
+    ImageList_GetIconSize(images, &width, &height);
+    if (item.iImage < 0 || item.iImage >= ImageList_GetImageCount(images))
+        return std::nullopt;
+
+    const HDC screen = GetDC(nullptr);
+    const HDC device = CreateCompatibleDC(screen);
+    const HBITMAP canvas = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ before = SelectObject(device, canvas);
+    ImageList_Draw(images, item.iImage, device, 0, 0, ILD_NORMAL);
+    const COLORREF colour = GetPixel(device, width / 2, height * 3 / 16);
+    SelectObject(device, before);
+    DeleteObject(canvas);
+    DeleteDC(device);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+} // namespace
 
 TEST_F(SetupTest, ANewConvertTaskStoresEveryDefault)
 {
@@ -364,4 +410,63 @@ TEST_F(SetupTest, ThePromptFollowsTheFormatAndStoresOnlyOnOk)
     moVariables = mpInstance->moVariables;
     mvExpectStored(
         LR"(FileSheets=3 OutputSheets=2 OutputConfs=4 SourceRefs=6 OutputPath="<VaultPath>\Out" UsedVariables="Number")");
+}
+
+TEST_F(SetupTest, ATabWhoseImageIsMissingLeavesTheOthersTheirOwn)
+{
+    Image(GetModuleHandleW(host::goAddInFile))
+        .mvRedirect("GetProcAddress", reinterpret_cast<void*>(gpFindWithoutSheets));
+    auto dialog = moOpen();
+    const Window page = dialog.moShowPage(moConversion);
+    const std::tuple<int, int, std::optional<COLORREF>> tabs[] = {
+        {IDC_ITEM_TABS, 0, RGB(0xB8, 0xBE, 0xC4)},
+        {IDC_ITEM_TABS, 1, std::nullopt},
+        {IDC_3D_TABS, 0, RGB(0x46, 0xA0, 0x50)},
+        {IDC_3D_TABS, 1, RGB(0xF0, 0xC0, 0x40)},
+    };
+    for (const auto& [id, index, colour] : tabs)
+        EXPECT_EQ(goUpperMiddleOfImage(page.moItem(id), index), colour) << id << ' ' << index;
+}
+
+TEST_F(SetupTest, AVaultThatDoesNotListCardVariablesItselfFailsNoPage)
+{
+    moStore.miDefineVariable(L"Title");
+    moVariables[L"FileCardData"] = L"Title;7;\n";
+    mpVault->mbListsVariablesItself = false;
+    mvEdit(L"File Card", [](Window page) {
+        EXPECT_THAT(User::mzItemsOf(page.moItem(IDC_DESTINATION)), IsEmpty());
+        EXPECT_THAT(User::mzItemsOf(page.moItem(IDC_SOURCE)), SizeIs(9));
+        EXPECT_THAT(User::mzRowsOf(page.moItem(IDC_CARD_ROWS)), IsEmpty());
+    });
+    mvExpectStored(LR"(FileCardData="" ReplaceOutput=true UsedVariables="")");
+}
+
+TEST_F(SetupTest, ACardRowThatItsLineCannotHoldIsRefusedByName)
+{
+    for (const wchar_t* name : {L"Plain", L"A;B", L"Two\nLines"})
+        moStore.miDefineVariable(name);
+    moVariables[L"FileCardData"] = L"Plain;8;x;y\n";
+    auto dialog = moOpen();
+    const Window page = dialog.moShowPage(L"File Card");
+    User::mzClick(page.moItem(IDC_ADD_VARIABLE));
+
+    for (const auto& [destination, source] :
+         {std::pair{L"A;B", L"Free Text"}, {L"Two\nLines", L"Free Text"}, {L"Plain", L"Two\nLines"}})
+    {
+        User::mzChoose(page.moItem(IDC_DESTINATION), destination);
+        User::mzChoose(page.moItem(IDC_SOURCE), source);
+        dialog.moShowPage(moOutput);
+        dialog.mvPressOk();
+        EXPECT_TRUE(dialog.mbIsOpen());
+        EXPECT_TRUE(page.mbIsShown());
+        EXPECT_THAT(moUser.moTakeMessages(), ElementsAre(testing::StartsWith(L"Row 2 (")));
+        EXPECT_EQ(ListView(page.moItem(IDC_CARD_ROWS)).miFirstSelected(), 1);
+        EXPECT_FALSE(moVariables.contains(L"FileFormat"));
+    }
+
+    User::mzChoose(page.moItem(IDC_SOURCE), L"Free Text");
+    User::mzType(page.moItem(IDC_FREE_TEXT), L"a;b");
+    dialog.mvPressOk();
+    EXPECT_TRUE(dialog.mbAccepted);
+    EXPECT_EQ(moVariables[L"FileCardData"].moAsText(), L"Plain;8;x;y\nPlain;8;a;b\n");
 }
