@@ -3,6 +3,7 @@
 #include "vault/TaskValues.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -27,9 +28,11 @@ bool gbIsCustomQuality(IKovTaskInstance* instance)
     return custom;
 }
 
+// The set-up pages take 0 to 100; a task stored before they checked it is taken at the nearer bound.
 DWORD giTessellationNumber(double deviationPercent)
 {
-    return static_cast<int>(std::clamp<double>(deviationPercent * 9.66 + 42.0, INT_MIN, INT_MAX));
+    const double deviation = std::isnan(deviationPercent) ? 0.0 : std::clamp(deviationPercent, 0.0, 100.0);
+    return static_cast<DWORD>(deviation * 9.66 + 42.0);
 }
 } // namespace
 

@@ -17,6 +17,8 @@ TEST_F(StlExportOverrideTest, SetsWhatTheTaskHasAndPutsEverythingBack)
     const std::tuple<host::Variables, DWORD, const wchar_t*> cases[] = {
         {{{L"StlQuality", 3}, {L"StlCustomDeviation", 0.1}, {L"StlCustomAngle", 0.5}}, 42, L"0.00872665"},
         {{{L"StlQuality", 3}, {L"StlCustomDeviation", 100}}, 1008, L""},
+        {{{L"StlQuality", 3}, {L"StlCustomDeviation", -50}}, 42, L""}, // stored before the page checked it
+        {{{L"StlQuality", 3}, {L"StlCustomDeviation", 1e12}}, 1008, L""},
         {{{L"StlQuality", L"3"}, {L"StlCustomAngle", L"30"}}, 7, L"0.52359878"},
         {{{L"StlQuality", 2}, {L"StlCustomDeviation", 1.5}}, 7, L""},
         {{{L"StlQuality", L"custom"}, {L"StlCustomDeviation", 1.5}}, 7, L""}, // no quality that reads as one
