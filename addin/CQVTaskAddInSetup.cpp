@@ -126,18 +126,20 @@ void CQVTaskAddIn::mvBuildPrintPages(HWND parent, KovVaultEx* vault, KovTaskProp
                                {CFilesDlg::moTitle, *mpFilesPage}});
 }
 
-// S_FALSE, with the name of the first page that refuses its input, before anything is stored.
+// S_FALSE, with the name of the first page that refuses its input, before anything is stored. The host finds
+// the page by the name that it was listed with. A page that could not be loaded answers that failure when
+// its turn to store comes.
 HRESULT CQVTaskAddIn::mlSavePrintPages(KovTaskProperties* task, std::wstring& refusingPage) const
 {
     const std::pair<TaskPage*, TextId> pages[] = {
         {mpPrinterPage.get(), CPrinterDlg::moTitle},
-        {mpPaperSizePage.get(), {14, L"Paper Size and Orientation"}},
+        {mpPaperSizePage.get(), CPaperSizeDlg::moTitle},
         {mpMarginsPage.get(), CMarginsDlg::moTitle},
         {mpFilesPage.get(), CFilesDlg::moTitle},
     };
     for (const auto& [page, name] : pages)
     {
-        if (page && !page->mbReadControls())
+        if (page && page->mlReadControls() == S_FALSE)
         {
             refusingPage = goLocalText(name);
             return S_FALSE;

@@ -35,11 +35,18 @@ public:
     // and does not write its defaults over the task's settings.
     [[nodiscard]] HRESULT mlSaveTaskValues(IUnknown* task) noexcept
     {
-        const HRESULT read = glGuard([&] {
+        const HRESULT read = mlReadControls();
+        return read == S_OK ? mlStoreTaskValues(task) : read;
+    }
+
+    // S_FALSE when the page refuses its input. A page that could not be loaded is not read, so that it
+    // never complains of controls that its load left empty.
+    [[nodiscard]] HRESULT mlReadControls() noexcept
+    {
+        return glGuard([&] {
             glCheck(mlLoadResult);
             return mbReadControls() ? S_OK : S_FALSE;
         });
-        return read == S_OK ? mlStoreTaskValues(task) : read;
     }
 
     // Stores what the controls gave when they were last read, for pages that are all read before any stores.

@@ -1,5 +1,7 @@
 #include "standins/host/Client.h"
 
+#include <algorithm>
+
 namespace host
 {
 ClientFrame::ClientFrame(const std::wstring& title, IKovAddIn5* addIn, Vault& vault, IUnknown* task)
@@ -47,13 +49,10 @@ bool PropertiesDialog::mbClose(bool accepted)
     if (!confirm.moRecord.mbCancel)
         return true;
 
-    // An add-in may name a page a little differently here.
+    // The page is found by the whole name that it was given; any other name leaves the shown page shown.
     const std::wstring name = goText(confirm.moRecord.moComment);
-    for (const Page& page : moGetPages())
-    {
-        if (page.moName.starts_with(name.substr(0, name.find(L' '))))
-            moShowPage(page.moName);
-    }
+    if (std::ranges::find(moGetPages(), name, &Page::moName) != moGetPages().end())
+        moShowPage(name);
     return false;
 }
 

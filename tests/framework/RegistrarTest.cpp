@@ -32,6 +32,17 @@ TEST_F(RegistrarTest, KeepsWhatBelongsToOthersUnlessForced)
     EXPECT_THAT(goOwnKey(LR"(\Plain)").moListSubKeys(), ElementsAre(L"Foreign"));
 }
 
+TEST_F(RegistrarTest, KeepsANoRemoveKeyThatHeldOnlyItsOwnKeys)
+{
+    Registrar registrar;
+    registrar.mvAddReplacement("MODULE", L"a.dll");
+    registrar.mvRegister(oScript);
+    registrar.mvUnregister(oScript);
+    Registry own(HKEY_CURRENT_USER, LR"(Software\Qorvane)");
+    ASSERT_TRUE(own);
+    EXPECT_THAT(own.moListSubKeys(), IsEmpty());
+}
+
 TEST_F(RegistrarTest, ABrokenScriptWritesNothing)
 {
     for (const char* tail : {"", "B = s 'open } } }", "B = s '%UNKNOWN%' } } }", "B = x 'y' } } }"})

@@ -104,6 +104,22 @@ TEST_F(PrintSetupTest, APageThatRefusesItsInputIsShownAgainAndNothingIsStored)
     }
 }
 
+TEST_F(PrintSetupTest, APageThatCouldNotBeLoadedOverwritesNothing)
+{
+    moVariables.insert({{L"__printer_prseltype", 1},
+                        {L"__printer_prname", L"Office"},
+                        {L"__printer_papsize_A4", L"Large"},
+                        {L"__printer_defpapsize", 3},
+                        {L"__printer_scalefit", false},
+                        {L"__printer_margintype", 2},
+                        {L"__printer_marginleft", 7.5f},
+                        {L"__printer_footerright", L"page"},
+                        {L"__printer_showprintdlg", false},
+                        {L"__printer_refversiontype", 1},
+                        {L"ErrorLogPath", L"Elsewhere"}});
+    mvExpectEachFailedLoadStoresNothing();
+}
+
 TEST_F(PrintSetupTest, PrintersAreEditedInPlaceRowByRow)
 {
     auto dialog = moOpen();

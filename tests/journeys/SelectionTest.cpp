@@ -51,8 +51,14 @@ TEST_F(SelectionTest, CollectsFilesAndFoldersInTheOrderOfTheirPaths)
     EXPECT_FALSE(launch.mbCancelled);
     Texts files;
     for (const host::Selection& file : launch.moFiles)
-        files.push_back(goFormat(L"%d %s %d", file.miKind, file.moPath, file.miVersion));
-    EXPECT_THAT(files, ElementsAre(LR"(2 C:\Scratch\Vault\Sub 0)", LR"(1 c:\SCRATCH\vault\b.qvnprt 2)"));
+        files.push_back(
+            goFormat(L"%d %d %d %s %d", file.miKind, file.miID, file.miFolderID, file.moPath, file.miVersion));
+    const host::StoredFile& part = moStored(L"b.qvnprt");
+    ASSERT_NE(part.miID, part.miFolderID);
+    EXPECT_THAT(
+        files,
+        ElementsAre(goFormat(LR"(2 %d 0 C:\Scratch\Vault\Sub 0)", moStored(LR"(Sub\a.qvndrw)").miFolderID),
+                    goFormat(LR"(1 %d %d c:\SCRATCH\vault\b.qvnprt 2)", part.miID, part.miFolderID)));
     EXPECT_THAT(goEncode(mpInstance->moVariables[L"__selection_list"].moAsText()), HasSubstr("a.qvndrw"));
     EXPECT_THAT(goEncode(filters.at(0)),
                 AllOf(testing::StartsWith(
@@ -86,4 +92,35 @@ TEST_F(SelectionTest, IsNotShownWhenTheHostHasFiles)
 {
     EXPECT_FALSE(moLaunch({mpVault->moSelect(L"c.txt")}).mbCancelled);
     EXPECT_THAT(goEncode(mpInstance->moVariables[L"__selection_list"].moAsText()), HasSubstr("c.txt"));
+}
+
+TEST_F(SelectionTest, APrintLaunchThatIsCancelledWritesNoList)
+{
+    struct Case
+    {
+        const wchar_t* mpHostFile; // null: the host passes none, and the user cancels the selection
+        int miPromptButton;        // 0: no print prompt is shown
+    };
+    for (const auto& [hostFile, button] : {Case{nullptr, 0}, {L"b.qvnprt", IDCANCEL}, {L"b.qvnprt", IDOK}})
+    {
+        SCOPED_TRACE(button);
+        mpInstance->moVariables = {{L"__type", 2}, {L"__printer_prname", L"Office"}};
+        std::vector<host::Selection> files;
+        if (hostFile)
+            files.push_back(mpVault->moSelect(hostFile));
+        else
+        {
+            moUser.mvOnNextDialog([](Window dialog) { User::mzPress(dialog, VK_ESCAPE); });
+            mpInstance->moVariables[L"__printer_showprintdlg"] =
+                false; // a prompt run all the same stays unseen
+        }
+        if (button)
+            moUser.mvOnNextDialog([button](Window prompt) { User::mzClick(prompt.moItem(button)); });
+
+        Texts read;
+        const auto recording = goRecordCalls(L"Task.GetValue", read);
+        EXPECT_EQ(moLaunch(files).mbCancelled, button != IDOK);
+        EXPECT_EQ(mpInstance->moVariables.contains(L"__selection_list"), button == IDOK);
+        EXPECT_EQ(std::ranges::count(read, L"__printer_showprintdlg"), button ? 1 : 0);
+    }
 }

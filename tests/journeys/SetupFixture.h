@@ -24,6 +24,28 @@ protected:
         EXPECT_TRUE(dialog.mbAccepted);
     }
 
+    // Opens the dialog once for each call of the host that opening it makes, failing that call, and confirms;
+    // the variables and the menu command must then be what they were. The last round fails nothing.
+    void mvExpectEachFailedLoadStoresNothing()
+    {
+        moOpen().mvPressOk();
+        const Texts before = mzDescribe(moVariables);
+        int calls = 0;
+        for (int failing = 0; failing == 0 || calls >= failing; ++failing)
+        {
+            calls = 0;
+            std::optional<host::CallObserver> observer(
+                [&](const host::Call&) { return calls++ == failing ? E_FAIL : S_OK; });
+            auto dialog = moOpen();
+            observer.reset();
+            if (dialog.mbIsOpen())
+                dialog.mvPressOk();
+            EXPECT_EQ(mzDescribe(moVariables), before) << "call " << failing;
+            EXPECT_THAT(mpTask->moMenuCommands, SizeIs(1)) << "call " << failing;
+        }
+        EXPECT_GT(calls, 40) << "too few calls to be swept";
+    }
+
     // A value with its type: 3, 3.0f, 3.0, true or "3".
     static std::wstring mzDescribe(const Variant& value)
     {

@@ -162,22 +162,7 @@ TEST_F(SetupTest, APageThatCouldNotBeLoadedOverwritesNothing)
                         {L"FileCardData", L"Title;1;\n"},
                         {L"PromptOutput", false},
                         {L"OutputPath", L"x"}});
-    moOpen().mvPressOk();
-    const Texts before = mzDescribe(moVariables);
-
-    // Every call of the host that is made while the dialog opens fails once.
-    for (int failing = 0, calls = 1; failing < calls; ++failing)
-    {
-        calls = 0;
-        std::optional<host::CallObserver> observer(
-            [&](const host::Call&) { return calls++ == failing ? E_FAIL : S_OK; });
-        auto dialog = moOpen();
-        observer.reset();
-        if (dialog.mbIsOpen())
-            dialog.mvPressOk();
-        EXPECT_EQ(mzDescribe(moVariables), before) << "call " << failing;
-        EXPECT_THAT(mpTask->moMenuCommands, SizeIs(1));
-    }
+    mvExpectEachFailedLoadStoresNothing();
 }
 
 TEST_F(SetupTest, AFailedStoreIsReportedAfterTheMenuCommandIsWritten)

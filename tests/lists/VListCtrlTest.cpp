@@ -1,6 +1,8 @@
 #include "lists/VListCtrl.h"
+#include "framework/UserHandles.h"
 #include "lists/IconStatic.h"
 #include "lists/LayoutDialog.h"
+#include "tests/support/Image.h"
 #include "tests/support/User.h"
 
 namespace
@@ -131,4 +133,70 @@ TEST_F(VListCtrlTest, AnIconLabelPaintsAtItsBottom)
         EXPECT_TRUE(isBackground(8, 8));
         EXPECT_EQ(isBackground(8, 32), !icon);
     }
+}
+
+TEST_F(VListCtrlTest, AnIconLabelPutsItsTextBehindTheIconAtItsBottom)
+{
+    static HWND label = nullptr;
+    static HFONT given = nullptr;
+    static Texts drawn;
+    static const auto draw = reinterpret_cast<decltype(&ExtTextOutW)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"gdi32.dll"), "ExtTextOutW")));
+    Image(GetModuleHandleW(nullptr))
+        .mvRedirect(
+            "ExtTextOutW", reinterpret_cast<void*>(+[](HDC device, int x, int y, UINT options, const RECT* clip,
+                                                       const wchar_t* text, UINT length, const INT* widths) {
+                if (WindowFromDC(device) == label)
+                {
+                    const bool givenFont = GetCurrentObject(device, OBJ_FONT) == given;
+                    drawn.push_back(goFormat(L"%d,%d %d %d,%d,%d,%d %d %s %s", x, y, options, clip->left,
+                                             clip->top, clip->right, clip->bottom, GetTextAlign(device),
+                                             givenFont ? L"given" : L"own", std::wstring(text, length)));
+                }
+                return draw(device, x, y, options, clip, text, length, widths);
+            }));
+
+    // Fonts of a known cell height.
+    std::map<int, UniqueFont> fonts;
+    for (const int height : {10, 14, 20})
+    {
+        fonts[height].reset(
+            CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Liberation Sans"));
+        const HDC screen = GetDC(nullptr);
+        SelectObject(screen, fonts[height].get());
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(screen, &metrics);
+        ReleaseDC(nullptr, screen);
+        ASSERT_EQ(metrics.tmHeight, height);
+    }
+
+    IconStatic control;
+    control.mvAttach(CreateWindowW(L"Static", L"", WS_CHILD | WS_VISIBLE, 0, 440, 100, 40, moFrame, nullptr,
+                                   nullptr, nullptr));
+    label = control;
+    struct Case
+    {
+        int miInset;
+        int miTextX;
+        int miOwnFont;   // the window's, which places the text
+        int miGivenFont; // 0: none, and the window's draws it
+        const wchar_t* mpDrawn;
+    };
+    // ETO_CLIPPED is 4 and TA_BOTTOM 8; the icon is 16 pixels square and the control 100 by 40.
+    const Case cases[] = {
+        {-1, -1, 14, 0, L"18,39 4 18,0,100,40 8 own Text"}, {-1, -1, 20, 0, L"18,40 4 18,0,100,40 8 own Text"},
+        {0, -1, 10, 0, L"18,37 4 18,0,100,40 8 own Text"},  {2, -1, 10, 0, L"18,38 4 18,0,100,40 8 own Text"},
+        {6, -1, 10, 0, L"18,40 4 18,0,100,40 8 own Text"},  {-1, 0, 10, 0, L"0,37 4 0,0,100,40 8 own Text"},
+        {-1, 5, 10, 20, L"5,37 4 5,0,100,40 8 given Text"},
+    };
+    for (const auto& [inset, textX, ownFont, givenFont, expected] : cases)
+    {
+        control.mlSend(WM_SETFONT, fonts[ownFont].get());
+        given = givenFont ? fonts[givenFont].get() : nullptr;
+        drawn.clear();
+        control.mvSetIcon(L"Text", LoadIconW(nullptr, IDI_ERROR), {16, 16}, inset, textX, given);
+        UpdateWindow(control);
+        EXPECT_THAT(drawn, ElementsAre(expected));
+    }
+    label = nullptr;
 }

@@ -1,47 +1,174 @@
 #include "vault/SafeArr.h"
 #include "tests/support/Fixtures.h"
+#include "util/Text.h"
 
 using SafeArrTest = MachineTest;
 
 namespace
 {
-// The record's size and then its fields' offsets, as the registered type library has them.
-template <class Record>
-std::vector<size_t> goRegisteredLayout()
+struct Field
+{
+    const char* mpName;
+    size_t miOffset;
+    VARTYPE miType;
+    size_t miHeaderOffset;
+};
+
+struct Layout
+{
+    const char* mpName;
+    size_t miSize;
+    size_t miHeaderSize;
+    std::vector<Field> moFields;
+};
+
+#define FIELD(record, field, offset, type)                                                                     \
+    Field                                                                                                      \
+    {                                                                                                          \
+#field, offset, type, offsetof(record, field)                                                          \
+    }
+
+// The host's wire layouts, written out apart from the IDL: the header, the type library and the stand-in host
+// are all made from that one IDL, and would agree on a swapped or moved field.
+const Layout oHostRecords[] = {
+    {"SelectedFileRecord",
+     60,
+     sizeof(SelectedFileRecord),
+     {FIELD(SelectedFileRecord, miID, 0, VT_I4), FIELD(SelectedFileRecord, miFolderID, 4, VT_I4),
+      FIELD(SelectedFileRecord, miReserved1, 8, VT_I8), FIELD(SelectedFileRecord, moPath, 16, VT_BSTR),
+      FIELD(SelectedFileRecord, moConfiguration, 24, VT_BSTR),
+      FIELD(SelectedFileRecord, miReserved2, 32, VT_I8), FIELD(SelectedFileRecord, miKind, 40, VT_I4),
+      FIELD(SelectedFileRecord, miVersion, 44, VT_I4), FIELD(SelectedFileRecord, miReserved3, 48, VT_I8),
+      FIELD(SelectedFileRecord, miReserved4, 56, VT_I4)}},
+    {"StatusFileRecord",
+     16,
+     sizeof(StatusFileRecord),
+     {FIELD(StatusFileRecord, miFileID, 0, VT_I4), FIELD(StatusFileRecord, miKind, 4, VT_I4),
+      FIELD(StatusFileRecord, miFolderID, 8, VT_I4), FIELD(StatusFileRecord, miVersion, 12, VT_I4)}},
+    {"MenuCommandRecord",
+     24,
+     sizeof(MenuCommandRecord),
+     {FIELD(MenuCommandRecord, miCommandID, 0, VT_I4), FIELD(MenuCommandRecord, moMenuText, 4, VT_BSTR),
+      FIELD(MenuCommandRecord, miFlags, 12, VT_I4), FIELD(MenuCommandRecord, moStatusText, 16, VT_BSTR)}},
+    {"SetupPageRecord",
+     20,
+     sizeof(SetupPageRecord),
+     {FIELD(SetupPageRecord, moName, 0, VT_BSTR), FIELD(SetupPageRecord, miWindow, 8, VT_I4),
+      FIELD(SetupPageRecord, mpAddIn, 12, VT_UNKNOWN)}},
+    {"FileIdRecord",
+     8,
+     sizeof(FileIdRecord),
+     {FIELD(FileIdRecord, miFileID, 0, VT_I4), FIELD(FileIdRecord, miFolderID, 4, VT_I4)}},
+    {"AddResultRecord",
+     32,
+     sizeof(AddResultRecord),
+     {FIELD(AddResultRecord, miReserved1, 0, VT_I4), FIELD(AddResultRecord, miFileID, 4, VT_I4),
+      FIELD(AddResultRecord, miFolderID, 8, VT_I4), FIELD(AddResultRecord, mlResult, 12, VT_I4),
+      FIELD(AddResultRecord, moPath, 16, VT_BSTR), FIELD(AddResultRecord, miReserved2, 24, VT_I8)}},
+    {"ListingColumnRecord",
+     28,
+     sizeof(ListingColumnRecord),
+     {FIELD(ListingColumnRecord, miReserved1, 0, VT_I4), FIELD(ListingColumnRecord, miReserved2, 4, VT_I8),
+      FIELD(ListingColumnRecord, miType, 12, VT_I4), FIELD(ListingColumnRecord, miReserved3, 16, VT_I8),
+      FIELD(ListingColumnRecord, miReserved4, 24, VT_I4)}},
+    {"ListingRowRecord",
+     104,
+     sizeof(ListingRowRecord),
+     {FIELD(ListingRowRecord, miFileID, 0, VT_I4), FIELD(ListingRowRecord, miFolderID, 4, VT_I4),
+      FIELD(ListingRowRecord, miReserved1, 8, VT_I4), FIELD(ListingRowRecord, miVersion, 12, VT_I4),
+      FIELD(ListingRowRecord, miReserved2, 16, VT_I8), FIELD(ListingRowRecord, miReserved3, 24, VT_I8),
+      FIELD(ListingRowRecord, miReserved4, 32, VT_I8), FIELD(ListingRowRecord, miReserved5, 40, VT_I8),
+      FIELD(ListingRowRecord, miReserved6, 48, VT_I8), FIELD(ListingRowRecord, miReserved7, 56, VT_I8),
+      FIELD(ListingRowRecord, miReserved8, 64, VT_I8), FIELD(ListingRowRecord, miReserved9, 72, VT_I8),
+      FIELD(ListingRowRecord, miFlags, 80, VT_I2), FIELD(ListingRowRecord, miReserved10, 82, VT_I2),
+      FIELD(ListingRowRecord, miReserved11, 84, VT_I4), FIELD(ListingRowRecord, mpValues, 88, VT_I8),
+      FIELD(ListingRowRecord, miReserved13, 96, VT_I8)}},
+    {"RevisionRecord",
+     24,
+     sizeof(RevisionRecord),
+     {FIELD(RevisionRecord, miReserved, 0, VT_I4), FIELD(RevisionRecord, miVersion, 4, VT_I4),
+      FIELD(RevisionRecord, moRevision, 8, VT_BSTR), FIELD(RevisionRecord, moState, 16, VT_BSTR)}},
+    {"AddInInfo",
+     36,
+     sizeof(AddInInfo),
+     {FIELD(AddInInfo, moName, 0, VT_BSTR), FIELD(AddInInfo, moMaker, 8, VT_BSTR),
+      FIELD(AddInInfo, moDescription, 16, VT_BSTR), FIELD(AddInInfo, miVersion, 24, VT_I4),
+      FIELD(AddInInfo, miRequiredHostMajor, 28, VT_I4), FIELD(AddInInfo, miRequiredHostMinor, 32, VT_I4)}},
+    {"KovCmd",
+     48,
+     sizeof(KovCmd),
+     {FIELD(KovCmd, miType, 0, VT_I4), FIELD(KovCmd, miParentWindow, 4, VT_I4),
+      FIELD(KovCmd, miReserved1, 8, VT_I8), FIELD(KovCmd, mpVault, 16, VT_UNKNOWN),
+      FIELD(KovCmd, moComment, 24, VT_BSTR), FIELD(KovCmd, miReserved2, 32, VT_I4),
+      FIELD(KovCmd, mpObject, 36, VT_UNKNOWN), FIELD(KovCmd, miReserved3, 44, VT_I2),
+      FIELD(KovCmd, mbCancel, 46, VT_BOOL)}},
+};
+
+#undef FIELD
+
+// One line a record: its name and size, then each field's name, offset and type.
+std::string goDescribe(const std::string& name, size_t size,
+                       const std::vector<std::tuple<std::string, size_t, VARTYPE>>& fields)
+{
+    std::string line = name + ' ' + std::to_string(size) + ':';
+    for (const auto& [field, offset, type] : fields)
+        line += ' ' + field + '@' + std::to_string(offset) + '/' + std::to_string(type);
+    return line;
+}
+
+std::vector<std::string> goExpectedLayouts(bool header)
+{
+    std::vector<std::string> lines;
+    for (const auto& [name, size, headerSize, fields] : oHostRecords)
+    {
+        std::vector<std::tuple<std::string, size_t, VARTYPE>> described;
+        for (const auto& [field, offset, type, headerOffset] : fields)
+            described.emplace_back(field, header ? headerOffset : offset, type);
+        lines.push_back(goDescribe(name, header ? headerSize : size, described));
+    }
+    return lines;
+}
+
+// Every record that the registered type library holds, in its order.
+std::vector<std::string> goRegisteredLayouts()
 {
     ComPtr<ITypeLib> library;
     glCheck(LoadRegTypeLib(LIBID_KovHostLib, 5, 28, 9, library.mpPut()));
-    const auto info = goGet(library, &ITypeLib::GetTypeInfoOfGuid, __uuidof(Record));
-
-    TYPEATTR* type = nullptr;
-    glCheck(info->GetTypeAttr(&type));
-    std::vector<size_t> layout{type->cbSizeInstance};
-    for (UINT index = 0; index < type->cVars; ++index)
+    std::vector<std::string> lines;
+    for (UINT index = 0; index < library->GetTypeInfoCount(); ++index)
     {
-        VARDESC* field = nullptr;
-        glCheck(info->GetVarDesc(index, &field));
-        layout.push_back(field->oInst);
-        info->ReleaseVarDesc(field);
+        TYPEKIND kind{};
+        glCheck(library->GetTypeInfoType(index, &kind));
+        if (kind != TKIND_RECORD)
+            continue;
+
+        const auto info = goGet(library, &ITypeLib::GetTypeInfo, index);
+        const auto nameOf = [&](MEMBERID member) {
+            _bstr_t name;
+            glCheck(info->GetDocumentation(member, name.GetAddress(), nullptr, nullptr, nullptr));
+            return goEncode(goText(name));
+        };
+        TYPEATTR* type = nullptr;
+        glCheck(info->GetTypeAttr(&type));
+        std::vector<std::tuple<std::string, size_t, VARTYPE>> fields;
+        for (UINT member = 0; member < type->cVars; ++member)
+        {
+            VARDESC* field = nullptr;
+            glCheck(info->GetVarDesc(member, &field));
+            fields.emplace_back(nameOf(field->memid), field->oInst, field->elemdescVar.tdesc.vt);
+            info->ReleaseVarDesc(field);
+        }
+        lines.push_back(goDescribe(nameOf(MEMBERID_NIL), type->cbSizeInstance, fields));
+        info->ReleaseTypeAttr(type);
     }
-    info->ReleaseTypeAttr(type);
-    return layout;
+    return lines;
 }
 } // namespace
 
 TEST_F(SafeArrTest, HeaderAndTypeLibraryHaveTheHostsLayouts)
 {
-    EXPECT_THAT(goRegisteredLayout<SelectedFileRecord>(), ElementsAre(60, 0, 4, 8, 16, 24, 32, 40, 44, 48, 56));
-    EXPECT_THAT(goRegisteredLayout<StatusFileRecord>(), ElementsAre(16, 0, 4, 8, 12));
-    EXPECT_THAT(goRegisteredLayout<MenuCommandRecord>(), ElementsAre(24, 0, 4, 12, 16));
-    EXPECT_THAT(goRegisteredLayout<SetupPageRecord>(), ElementsAre(20, 0, 8, 12));
-    EXPECT_THAT(goRegisteredLayout<FileIdRecord>(), ElementsAre(8, 0, 4));
-
-    EXPECT_THAT(
-        (std::vector{offsetof(SelectedFileRecord, moPath), offsetof(SelectedFileRecord, moConfiguration),
-                     offsetof(SelectedFileRecord, miKind), offsetof(SelectedFileRecord, miVersion),
-                     offsetof(MenuCommandRecord, moMenuText), offsetof(MenuCommandRecord, moStatusText),
-                     offsetof(SetupPageRecord, miWindow), offsetof(SetupPageRecord, mpAddIn)}),
-        ElementsAre(16, 24, 40, 44, 4, 16, 8, 12));
+    EXPECT_THAT(goRegisteredLayouts(), ElementsAreArray(goExpectedLayouts(false)));
+    EXPECT_THAT(goExpectedLayouts(true), ElementsAreArray(goExpectedLayouts(false)));
 }
 
 TEST_F(SafeArrTest, DestroyingARecordArrayFreesItsStringsAndInterfaces)
