@@ -243,7 +243,7 @@ void PrintUIDlg::mvLayOut()
     mvAnchor({IDC_PROMPT_PRINTER, IDC_PROMPT_PAPER, IDC_TOTAL}, StrWnd::Left | StrWnd::Right | StrWnd::Bottom);
     mvAnchor({IDOK, IDCANCEL, ID_HELP}, StrWnd::Right | StrWnd::Bottom);
 
-    if (mbMarginsTab && moMargins.Create(mhWindow))
+    if (mbMarginsTab && moMargins.Create(IDD_PRINT_MARGINS, mhWindow))
         moMargins.mvShow(false);
 
     // Moving the window applies the layout once.
