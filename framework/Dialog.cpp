@@ -23,9 +23,14 @@ Dialog::Dialog(int templateId) : miTemplate(templateId)
 
 void Dialog::mvCreate(HWND parent)
 {
+    mvCreate(parent, MAKEINTRESOURCEW(miTemplate));
+}
+
+void Dialog::mvCreate(HWND parent, const wchar_t* templateName)
+{
     gvRegisterControlClasses();
     mbModal = false;
-    gvCheckWin32(CreateDialogParamW(ghGetModuleInstance(), MAKEINTRESOURCEW(miTemplate), parent, mzProcedure,
+    gvCheckWin32(CreateDialogParamW(ghGetModuleInstance(), templateName, parent, mzProcedure,
                                     reinterpret_cast<LPARAM>(this)) != nullptr);
     if (FAILED(mlStartResult))
         mvDestroy();

@@ -17,6 +17,8 @@ public:
     // Both raise what OnInitDialog raised, leaving no window. miDoModal gives the id of the closing button.
     void mvCreate(HWND parent);
     INT_PTR miDoModal(HWND owner);
+    // From another of the module's templates, named as resources are: a string, or an id made a name.
+    void mvCreate(HWND parent, const wchar_t* templateName);
 
     // A class with work to do on WM_DESTROY calls this from its own destructor.
     void mvDestroy() noexcept;

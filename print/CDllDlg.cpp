@@ -10,18 +10,27 @@ CDllDlg::CDllDlg(int templateId, const wchar_t* layoutName, HWND parent)
 INT_PTR CDllDlg::DoModal()
 {
     INT_PTR result = IDCANCEL;
-    if (mbHasTemplate() && FAILED(glGuard([&] { result = miDoModal(mhParent); })))
+    if (miDialogId != 0 && mzHasTemplate(MAKEINTRESOURCEW(miDialogId)) &&
+        FAILED(glGuard([&] { result = miDoModal(mhParent); })))
         result = IDCANCEL;
     return result;
 }
 
-bool CDllDlg::Create(HWND parent)
+bool CDllDlg::Create(int templateId, HWND parent)
 {
-    return mbHasTemplate() && SUCCEEDED(glGuard([&] { mvCreate(parent); }));
+    return templateId != 0 && Create(MAKEINTRESOURCEW(templateId), parent);
 }
 
-bool CDllDlg::mbHasTemplate() const
+bool CDllDlg::Create(const wchar_t* templateName, HWND parent)
+{
+    return templateName && mzHasTemplate(templateName) &&
+           SUCCEEDED(glGuard([&] { mvCreate(parent, templateName); }));
+}
+
+// No module is the executable's, as for every resource of ours.
+bool CDllDlg::mzHasTemplate(const wchar_t* name)
 {
     const HMODULE module = ghGetModuleInstance();
-    return module && miDialogId != 0 && FindResourceW(module, MAKEINTRESOURCEW(miDialogId), RT_DIALOG);
+    const HRSRC found = FindResourceW(module, name, RT_DIALOG);
+    return found && LoadResource(module, found);
 }

@@ -10,14 +10,16 @@ public:
     // IDCANCEL, without a message, when there is no template or it cannot be used.
     INT_PTR DoModal();
 
-    // False, without a message, in the same cases.
-    bool Create(HWND parent);
+    // A page as a child of the parent, from the template of that id or name. False, without a message, in the
+    // same cases.
+    bool Create(int templateId, HWND parent);
+    bool Create(const wchar_t* templateName, HWND parent);
 
 protected:
     CDllDlg(int templateId, const wchar_t* layoutName, HWND parent);
 
 private:
-    [[nodiscard]] bool mbHasTemplate() const;
+    [[nodiscard]] static bool mzHasTemplate(const wchar_t* name);
 
     int miDialogId;
     HWND mhParent; // the owner when modal

@@ -2,6 +2,9 @@
 
 #include "framework/ComCall.h"
 
+#include <cerrno>
+#include <climits>
+#include <cwchar>
 #include <optional>
 
 namespace
@@ -31,4 +34,15 @@ Str goGetTaskString(const wchar_t* name, IKovTaskInstance* instance)
     if (const auto value = goTryRead(name, instance))
         glGuard([&] { text = value->moAsText(); });
     return Str(text);
+}
+
+std::optional<int> goReadInteger(std::wstring_view text)
+{
+    const std::wstring whole(text);
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long long number = wcstoll(whole.c_str(), &end, 10);
+    if (end == whole.c_str() || *end != L'\0' || errno == ERANGE || number < INT_MIN || number > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(number);
 }

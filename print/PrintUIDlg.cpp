@@ -128,7 +128,8 @@ void PrintUIDlg::OnInitDialog()
     for (const int id : {IDC_PROMPT_PRINTER, IDC_PROMPT_PAPER})
         moItem(id).mlSend(CBEM_SETIMAGELIST, 0, static_cast<HIMAGELIST>(moImages));
 
-    if (miInt(Names::ReferenceVersions, ReferenceVersions::Ask) != ReferenceVersions::Ask)
+    mbAsksReferenceVersions = miInt(Names::ReferenceVersions, ReferenceVersions::Ask) == ReferenceVersions::Ask;
+    if (!mbAsksReferenceVersions)
         mvShowItems({IDC_REFERENCES_LABEL, IDC_AS_BUILT_REFERENCES, IDC_LATEST_REFERENCES}, false);
 
     mbMarginsTab = mbShowsMarginsTab();
@@ -158,8 +159,12 @@ void PrintUIDlg::OnInitDialog()
 
 void PrintUIDlg::OnOK()
 {
+    // The tab is chosen too, so that a click on Files leads back.
     if (mbMarginsTab && !moMargins.mbStoreTaskValues(*this))
+    {
+        TabControl(moItem(IDC_PROMPT_TABS)).mvSelect(MarginsTab);
         return mvShowTab(MarginsTab);
+    }
     if (mbReadControls())
         mvEnd(IDOK);
 }
@@ -243,7 +248,7 @@ void PrintUIDlg::mvLayOut()
     mvAnchor({IDC_PROMPT_PRINTER, IDC_PROMPT_PAPER, IDC_TOTAL}, StrWnd::Left | StrWnd::Right | StrWnd::Bottom);
     mvAnchor({IDOK, IDCANCEL, ID_HELP}, StrWnd::Right | StrWnd::Bottom);
 
-    if (mbMarginsTab && moMargins.Create(mhWindow))
+    if (mbMarginsTab && moMargins.Create(IDD_PRINT_MARGINS, mhWindow))
         moMargins.mvShow(false);
 
     // Moving the window applies the layout once.

@@ -79,6 +79,7 @@ private:
     ComPtr<IKovTaskInstance> mpInstance;
     ImageListXP moImages;
     bool mbMarginsTab = false;
+    bool mbAsksReferenceVersions = false; // as read when the dialog was built; a store writes its own answer
     FileTree moTree;
     FileTree::Selection moSelection;
     HRESULT miListingResult = S_OK; // already told to the user

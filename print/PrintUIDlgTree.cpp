@@ -8,6 +8,8 @@
 #include "vault/TaskVariable.h"
 #include "vault/VaultAccess.h"
 
+#include <vector>
+
 namespace
 {
 constexpr wchar_t oColumns[] = L"\n#KovCol_Name\n#KovCol_Path\n#KovCol_Configuration\n#KovCol_ParentFileID"
@@ -16,6 +18,22 @@ constexpr wchar_t oColumns[] = L"\n#KovCol_Name\n#KovCol_Path\n#KovCol_Configura
 constexpr long iLatestListing =
     ListingOption::Configurations | ListingOption::References | ListingOption::Drawings;
 constexpr long iAsBuiltListing = iLatestListing | ListingOption::AsBuilt;
+
+// What of the whole lies outside the hole, in up to four rectangles.
+std::vector<RECT> goOutside(const RECT& whole, const RECT& hole)
+{
+    RECT cut{};
+    if (!IntersectRect(&cut, &whole, &hole))
+        return {whole};
+    std::vector<RECT> pieces = {
+        {whole.left, whole.top, whole.right, cut.top},
+        {whole.left, cut.bottom, whole.right, whole.bottom},
+        {whole.left, cut.top, cut.left, cut.bottom},
+        {cut.right, cut.top, whole.right, cut.bottom},
+    };
+    std::erase_if(pieces, [](const RECT& piece) { return IsRectEmpty(&piece) != FALSE; });
+    return pieces;
+}
 } // namespace
 
 bool gbGetLocalWriteTime(const std::wstring& path, DATE& time)
@@ -119,6 +137,16 @@ bool PrintUIDlg::OnEraseBackground(HDC device) const
     RECT area{};
     GetWindowRect(spared, &area);
     MapWindowPoints(nullptr, mhWindow, reinterpret_cast<POINT*>(&area), 2);
-    ExcludeClipRect(device, area.left, area.top, area.right, area.bottom);
+
+    // The version controls reach into the tab control, which leaves what lies below them to this background.
+    RECT versions{};
+    for (const int id : {IDC_REFERENCES_LABEL, IDC_AS_BUILT_REFERENCES, IDC_LATEST_REFERENCES})
+    {
+        const RECT bounds = moItem(id).moGetBounds();
+        if (moItem(id).mbIsShown())
+            UnionRect(&versions, &versions, &bounds);
+    }
+    for (const RECT& piece : goOutside(area, versions))
+        ExcludeClipRect(device, piece.left, piece.top, piece.right, piece.bottom);
     return false;
 }

@@ -13,20 +13,27 @@ namespace
 {
 namespace Names = TaskVariable;
 
-// The number that the whole text makes; 0 for anything else.
-long giReadNumber(const std::wstring& text)
+// Lines end at a carriage return, a line feed or both; empty ones are left out.
+Lst<std::wstring> goLines(const std::wstring& text)
 {
-    wchar_t* end = nullptr;
-    const long number = wcstol(text.c_str(), &end, 10);
-    return end != text.c_str() && *end == L'\0' ? number : 0;
+    Lst<std::wstring> lines;
+    for (size_t start = 0; start < text.size();)
+    {
+        const size_t end = std::min(text.find_first_of(L"\r\n", start), text.size());
+        if (end > start)
+            lines.AddTail(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }
 } // namespace
 
 void PrintUIDlg::mvUpdateTotal() const
 {
-    const long copies = giReadNumber(moItem(IDC_COPIES).moGetText());
+    // Both factors may be as large as an integer holds.
+    const long long copies = std::max(goReadInteger(moItem(IDC_COPIES).moGetText()).value_or(0), 0);
     Str total(goLocalText(126, L"Total: %1"));
-    total.ReplaceProtected(L"%1", goFormat(L"%d", std::max(copies, 0L) * moTree.miCountChecked()), L"%%");
+    total.ReplaceProtected(L"%1", std::to_wstring(copies * moTree.miCountChecked()), L"%%");
     moItem(IDC_TOTAL).mvSetText(total.moGet());
 }
 
@@ -62,13 +69,7 @@ void PrintUIDlg::mvLoadTaskValues()
 void PrintUIDlg::mvFillPrinters() const
 {
     const std::wstring chosen = goGetTaskString(Names::PrinterName, mpInstance).moGet();
-    Lst<std::wstring> lines;
-    for (std::wstring& line : goSplit(goGetTaskString(Names::PrinterNameList, mpInstance).moGet(), L'\n'))
-    {
-        std::erase(line, L'\r');
-        if (!line.empty())
-            lines.AddTail(std::move(line));
-    }
+    Lst<std::wstring> lines = goLines(goGetTaskString(Names::PrinterNameList, mpInstance).moGet());
     const auto isChosen = [&](const std::wstring& line) {
         return lstrcmpiW(line.c_str(), chosen.c_str()) == 0;
     };
@@ -122,7 +123,7 @@ void PrintUIDlg::mvSelectPrinterForPaper() const
 // In a fixed order; what was written before a refusal stays written.
 void PrintUIDlg::mvStoreTaskValues()
 {
-    if (miInt(Names::ReferenceVersions, ReferenceVersions::Ask) == ReferenceVersions::Ask)
+    if (mbAsksReferenceVersions)
         mvStore(Names::ReferenceVersions,
                 mbIsChecked(IDC_AS_BUILT_REFERENCES) ? ReferenceVersions::AsBuilt : ReferenceVersions::Latest,
                 IDC_AS_BUILT_REFERENCES);
@@ -143,13 +144,13 @@ void PrintUIDlg::mvStoreTaskValues()
     if (miInt(Names::MayChangePaperSize, 1) != 0 && paper)
         mvStore(Names::PaperSize, *paper, IDC_PROMPT_PAPER);
 
-    const long copies = giReadNumber(moItem(IDC_COPIES).moGetText());
+    const int copies = goReadInteger(moItem(IDC_COPIES).moGetText()).value_or(0);
     if (copies < 1)
         throw DataExchange::Refusal{IDC_COPIES, goLocalText(125, L"Enter number of copies to print."), MB_OK};
-    mvStore(Names::CopyCount, static_cast<int>(copies), IDC_COPIES);
+    mvStore(Names::CopyCount, copies, IDC_COPIES);
 
     if (miInt(Names::MayChangeScale, 1) != 0 && miInt(Names::ScaleToFit, 1) == 0)
-        mvStore(Names::Scale, static_cast<int>(giReadNumber(moItem(IDC_SCALE).moGetText())), IDC_SCALE);
+        mvStore(Names::Scale, goReadInteger(moItem(IDC_SCALE).moGetText()).value_or(0), IDC_SCALE);
 
     if (!mbStoreSelection())
         throw DataExchange::Refusal{IDC_PROMPT_TABS, {}};

@@ -4,6 +4,8 @@
 #include "print/PrintTaskValues.h"
 #include "vault/ErrorText.h"
 
+#include <algorithm>
+
 namespace
 {
 namespace Names = TaskVariable;
@@ -45,12 +47,10 @@ constexpr const wchar_t* oSectionNames[] = {Names::HeaderLeft, Names::HeaderCent
 constexpr int oSectionEdits[] = {IDC_HEADER_LEFT, IDC_HEADER_CENTER, IDC_HEADER_RIGHT,
                                  IDC_FOOTER_LEFT, IDC_FOOTER_CENTER, IDC_FOOTER_RIGHT};
 
-// Whole millimetres; whatever is not a number counts as none.
-unsigned giReadUnsigned(const std::wstring& text)
+// Whole millimetres; what is not one, a minus sign or a number too large included, reads as 0.
+int giReadMillimetres(const std::wstring& text)
 {
-    wchar_t* end = nullptr;
-    const unsigned long number = wcstoul(text.c_str(), &end, 10);
-    return end != text.c_str() && *end == L'\0' ? static_cast<unsigned>(number) : 0;
+    return std::max(goReadInteger(text).value_or(0), 0);
 }
 } // namespace
 
@@ -117,6 +117,11 @@ void PrintUIMarginsDlg::OnInitDialog()
               IDC_FOOTER_USE},
              StrWnd::Left | StrWnd::Top | StrWnd::Right);
     mvAnchor({IDC_FOOTER_BOX}, StrWnd::AllSides);
+
+    // Labels and edits spread with their boxes; the footer's edits also take what its box gains in height.
+    for (const int group : {MarginLabels, MarginEdits, HeaderLabels, HeaderEdits, FooterLabels})
+        moLayout().mvFixCtrl(group, StrWnd::Group | StrWnd::Proportional | StrWnd::Top);
+    moLayout().mvFixCtrl(FooterEdits, StrWnd::Group | StrWnd::Proportional | StrWnd::Top | StrWnd::Bottom);
 }
 
 void PrintUIMarginsDlg::mvExchangeData(const DataExchange& exchange)
@@ -137,7 +142,7 @@ void PrintUIMarginsDlg::mvExchangeData(const DataExchange& exchange)
     for (size_t group = 0; group < moCustom.size(); ++group)
         moCustom[group] = mbIsChecked(oOffers[group].miChoice);
     for (size_t margin = 0; margin < moMargins.size(); ++margin)
-        moMargins[margin] = static_cast<int>(giReadUnsigned(moItem(oMarginEdits[margin]).moGetText()));
+        moMargins[margin] = giReadMillimetres(moItem(oMarginEdits[margin]).moGetText());
     for (size_t section = 0; section < moSections.size(); ++section)
         moSections[section] = moItem(oSectionEdits[section]).moGetText();
     mvStore();

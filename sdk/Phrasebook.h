@@ -14,6 +14,8 @@ public:
         Right = 4,
         Bottom = 8,
         AllSides = 15,
+        Group = 16,        // the number is a group's, and each of its controls is anchored
+        Proportional = 32, // in place of Left and Right: the controls so anchored share what the width gains
     };
 
     // Translates the dialog's texts from the table of that name in the default file. The name may be null.
@@ -21,7 +23,7 @@ public:
     virtual bool mbIsStrWndInitialized() const = 0;
     virtual void mvDeInitialize() = 0;
 
-    // A control keeps its present distance to the sides that it is anchored to.
+    // A control keeps its present distance to the sides that it is anchored to. The id may name a group.
     virtual void mvFixCtrl(int id, int anchors) = 0;
     virtual void mvUpdateFixedCtrls() = 0;
     virtual void mvFlushWindowSize(bool repaint) = 0;

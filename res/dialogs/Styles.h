@@ -12,6 +12,8 @@
 #define FRAMED_LIST LVS_SHAREIMAGELISTS | LVS_ALIGNLEFT | WS_BORDER | WS_TABSTOP
 #define DROP_LIST CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP
 #define TEXT_EDIT ES_AUTOHSCROLL | WS_GROUP
+// Lines as many as are typed or pasted, read by scrolling.
+#define SECTION_EDIT ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL | WS_GROUP
 #define ONE_LINE SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS | SS_NOPREFIX | WS_GROUP
 
 // The arrow keys stay inside a group of radio buttons, so whatever follows one begins a new group.

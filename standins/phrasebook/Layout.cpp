@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <vector>
 
@@ -34,24 +36,38 @@ public:
 
     void mvFixCtrl(int id, int anchors) override
     {
-        moAnchored[id] = {anchors, moDialog.moItem(id).moGetBounds(), moDialog.moGetClientRect()};
+        const RECT client = moDialog.moGetClientRect();
+        if (!(anchors & Group))
+            moAnchored[moDialog.moItem(id)] = {anchors, moDialog.moItem(id).moGetBounds(), client};
+        for (const Window control : anchors& Group ? moGroups[id] : std::vector<Window>())
+            moAnchored[control] = {anchors & ~Group, control.moGetBounds(), client};
     }
 
     void mvUpdateFixedCtrls() override
     {
         const RECT client = moDialog.moGetClientRect();
-        for (const auto& [id, control] : moAnchored)
+        const RECT span = moProportionalSpan();
+        for (const auto& [window, control] : moAnchored)
         {
             RECT bounds = control.moBounds;
-            mzFollow(bounds.left, bounds.right, client.right - control.moClient.right, control.miAnchors, Left,
-                     Right);
+            const LONG growth = client.right - control.moClient.right;
+            if (control.miAnchors & Proportional)
+            {
+                for (LONG* edge : {&bounds.left, &bounds.right})
+                    *edge = span.left +
+                            MulDiv(*edge - span.left, giWidth(span) + growth, std::max(giWidth(span), 1));
+            }
+            else
+                mzFollow(bounds.left, bounds.right, growth, control.miAnchors, Left, Right);
             mzFollow(bounds.top, bounds.bottom, client.bottom - control.moClient.bottom, control.miAnchors, Top,
                      Bottom);
 
             // A combo box is as high as its list, so a size is set only when it is meant to change.
-            moDialog.moItem(id).mvMoveTo(bounds.left, bounds.top);
-            if (mzStretches(control.miAnchors, Left, Right) || mzStretches(control.miAnchors, Top, Bottom))
-                moDialog.moItem(id).mvResize(giWidth(bounds), giHeight(bounds));
+            const Window item(window);
+            item.mvMoveTo(bounds.left, bounds.top);
+            if ((control.miAnchors & Proportional) || mzStretches(control.miAnchors, Left, Right) ||
+                mzStretches(control.miAnchors, Top, Bottom))
+                item.mvResize(giWidth(bounds), giHeight(bounds));
         }
     }
 
@@ -118,6 +134,22 @@ private:
         RECT moClient;
     };
 
+    // From the leftmost to the rightmost of the controls that share the width: the first keeps its place, the
+    // last its distance to the right side, and all between them spread in proportion.
+    RECT moProportionalSpan() const
+    {
+        RECT span{LONG_MAX, 0, LONG_MIN, 0};
+        for (const auto& [window, control] : moAnchored)
+        {
+            if (control.miAnchors & Proportional)
+            {
+                span.left = std::min(span.left, control.moBounds.left);
+                span.right = std::max(span.right, control.moBounds.right);
+            }
+        }
+        return span;
+    }
+
     static bool mzStretches(int anchors, int first, int last) { return (anchors & first) && (anchors & last); }
 
     static void mzFollow(LONG& start, LONG& end, LONG growth, int anchors, int first, int last)
@@ -128,7 +160,7 @@ private:
 
     Window moDialog;
     Window moToolTips;
-    std::map<int, Anchored> moAnchored;
+    std::map<HWND, Anchored> moAnchored;
     std::map<int, std::vector<Window>> moGroups;
 };
 } // namespace

@@ -1,6 +1,8 @@
 #include "tests/journeys/WindowFixture.h"
 #include "util/Text.h"
 
+#include <climits>
+
 // An assembly with a shared part, a sub-assembly that refers back to it, a drawing of it and an old part.
 class PrintPromptTest : public WindowTest
 {
@@ -141,6 +143,69 @@ protected:
                                        : L"") +
                            label);
         return rows;
+    }
+
+    // "name=3", "name=2.5f" or "name=\"text\"" as the instance holds it, for names such as "A B".
+    Texts moStored(std::wstring_view names) const
+    {
+        Texts lines;
+        for (const std::wstring& name : goSplit(names, L' '))
+        {
+            const auto found = mpInstance->moVariables.find(name);
+            const Variant* value = found == mpInstance->moVariables.end() ? nullptr : &found->second;
+            lines.push_back(!value                 ? name + L" absent"
+                            : value->vt == VT_BSTR ? name + L"=\"" + value->moAsText() + L'"'
+                            : value->vt == VT_R4   ? name + L'=' + goFormatFixed(value->fltVal, 1) + L'f'
+                                                   : name + L'=' + value->moAsText());
+        }
+        return lines;
+    }
+
+    // The margins tab's page, a dialog of its own on the prompt.
+    static Window mzMarginsPage(Window prompt) { return FindWindowExW(prompt, nullptr, WC_DIALOG, nullptr); }
+
+    // on, off or hidden, for each of the controls.
+    static std::wstring mzStates(Window dialog, std::initializer_list<int> ids)
+    {
+        std::wstring states;
+        for (const int id : ids)
+        {
+            const Window control = dialog.moItem(id);
+            states += std::wstring(states.empty() ? L"" : L" ") + (!control.mbIsShown()    ? L"hidden"
+                                                                   : control.mbIsEnabled() ? L"on"
+                                                                                           : L"off");
+        }
+        return states;
+    }
+
+    static std::wstring mzJoined(const Texts& items)
+    {
+        std::wstring joined = std::to_wstring(items.size()) + L':';
+        for (size_t index = 0; index < items.size(); ++index)
+            joined += (index ? L"|" : L"") + items[index];
+        return joined;
+    }
+
+    // What the prompt shows of each setting that the task decides.
+    static Texts mzShown(Window prompt)
+    {
+        const ComboBox printers = prompt.moItem(IDC_PROMPT_PRINTER);
+        const ComboBox papers = prompt.moItem(IDC_PROMPT_PAPER);
+        return {
+            L"printers " + mzJoined(User::mzItemsOf(printers)),
+            L"printer " + printers.moSelectedText() + L' ' +
+                mzStates(prompt, {IDC_PROMPT_PRINTER, IDC_PROMPT_PRINTER_LABEL}),
+            L"paper " + papers.moSelectedText() + L' ' + mzStates(prompt, {IDC_PROMPT_PAPER}),
+            L"scale " + prompt.moItem(IDC_SCALE).moGetText() + L' ' +
+                mzStates(prompt, {IDC_SCALE, IDC_SCALE_SPIN}),
+            std::wstring(L"orientation ") +
+                (User::mzIsChecked(prompt.moItem(IDC_LANDSCAPE)) ? L"landscape " : L"portrait ") +
+                mzStates(prompt, {IDC_PROMPT_ORIENTATION_BOX, IDC_PORTRAIT, IDC_LANDSCAPE}),
+            std::wstring(L"versions ") +
+                (User::mzIsChecked(prompt.moItem(IDC_AS_BUILT_REFERENCES)) ? L"as built " : L"latest ") +
+                mzStates(prompt, {IDC_REFERENCES_LABEL, IDC_AS_BUILT_REFERENCES, IDC_LATEST_REFERENCES}),
+            L"tabs " + mzJoined(User::mzTabsOf(prompt.moItem(IDC_PROMPT_TABS))),
+        };
     }
 
     // Toggles the box of the row with that label, as the space key does.
@@ -299,4 +364,351 @@ TEST_F(PrintPromptTest, ADeepChainOfSharedSubAssembliesOpensQuickly)
         User::mzClick(prompt.moItem(IDOK));
     });
     EXPECT_EQ(mzNames(moLaunch({mzDiamond(L't', 0, levels)}).moFiles), files);
+}
+
+TEST_F(PrintPromptTest, ShowsWhatTheTaskLetsTheUserChoose)
+{
+    struct Case
+    {
+        host::Variables moVariables;
+        Texts moShown; // among what the prompt shows
+    };
+    const Case cases[] = {
+        // Lines end at a carriage return, a line feed or both; the task's printer is chosen, or added.
+        {{{L"__printer_prseltype", 1},
+          {L"__printer_prnamelist", L"B\r\n\r\na\r\nC"},
+          {L"__printer_prname", L"c"}},
+         {L"printers 3:a|B|C", L"printer C on on"}},
+        {{{L"__printer_prseltype", L"1"}, {L"__printer_prnamelist", L"B\n\na\nC"}, {L"__printer_prname", L"c"}},
+         {L"printers 3:a|B|C", L"printer C on on"}},
+        {{{L"__printer_prseltype", 1}, {L"__printer_prnamelist", L"B\ra\r\rC"}, {L"__printer_prname", L"D"}},
+         {L"printers 4:a|B|C|D", L"printer D on on"}},
+        {{{L"__printer_prseltype", 0}, {L"__printer_prnamelist", L"Y\nX"}, {L"__printer_prname", L""}},
+         {L"printers 2:X|Y", L"printer X off on"}},
+        {{{L"__printer_prseltype", 1}, {L"__printer_prname", L""}}, {L"printers 0:", L"printer  on on"}},
+
+        // A new task: a fixed printer, and everything else open.
+        {{},
+         {L"printers 1:Office", L"printer Office off on", L"paper A4 on", L"scale 0 off off",
+          L"orientation portrait on on on", L"versions as built on on on", L"tabs 2:Files|Margins"}},
+
+        // The printer of the paper size, which may be none.
+        {{{L"__printer_prseltype", 2}, {L"__printer_defpapsize", 9}, {L"__printer_papsize_A3", L"Large"}},
+         {L"printers 1:Large", L"printer Large off off", L"paper A3 on"}},
+        {{{L"__printer_prseltype", 2}}, {L"printers 1:", L"printer  off off", L"paper A4 on"}},
+
+        {{{L"__printer_usersizechange", 0}, {L"__printer_defpapsize", 11}}, {L"paper  off"}},
+        {{{L"__printer_scalefit", 0}, {L"__printer_scalevalue", 150}}, {L"scale 150 on on"}},
+        {{{L"__printer_scalefit", 0}, {L"__printer_userscalechange", 0}}, {L"scale 0 off off"}},
+        {{{L"__printer_deforientation", 1}, {L"__printer_userorientchange", 0}},
+         {L"orientation landscape hidden hidden hidden"}},
+
+        {{{L"__printer_refversiontype", 2}}, {L"versions latest on on on"}},
+        {{{L"__printer_refversiontype", 0}}, {L"versions as built hidden hidden hidden"}},
+        {{{L"__printer_refversiontype", 1}}, {L"versions latest hidden hidden hidden"}},
+
+        {{{L"__printer_margintype", 0}, {L"__printer_headertype", 2}, {L"__printer_footertype", 2}},
+         {L"tabs 1:Files"}},
+        {{{L"__printer_margintype", 2}, {L"__printer_headertype", 0}, {L"__printer_footertype", 1}},
+         {L"tabs 2:Files|Margins"}},
+    };
+    for (const auto& [variables, shown] : cases)
+    {
+        mpInstance->moVariables = {{L"__type", 2}, {L"__printer_prname", L"Office"}};
+        for (const auto& [name, value] : variables)
+            mpInstance->moVariables[name] = value;
+        Texts seen;
+        moUser.mvOnNextDialog([&](Window prompt) {
+            seen = mzShown(prompt);
+            prompt.mlSend(WM_COMMAND, IDCANCEL);
+        });
+        EXPECT_TRUE(moLaunch().mbCancelled);
+        EXPECT_THAT(seen, testing::IsSupersetOf(shown)) << goEncode(shown.front());
+    }
+}
+
+TEST_F(PrintPromptTest, RefusesCopiesThatAreNoneOrMoreThanANumberHolds)
+{
+    struct Case
+    {
+        const wchar_t* mpCopies;
+        const wchar_t* mpTotal; // of two files
+        bool mbRefused;
+    };
+    const Case cases[] = {
+        {L"3", L"Total: 6", false},
+        {L"0", L"Total: 0", true},
+        {L"", L"Total: 0", true},
+        {L"2147483648", L"Total: 0", true},
+        {L"99999999999", L"Total: 0", true},
+        {L"2147483647", L"Total: 4294967294", false},
+    };
+    moUser.mvOnNextDialog([&](Window prompt) {
+        for (const auto& [copies, total, refused] : cases)
+        {
+            SCOPED_TRACE(goEncode(copies));
+            User::mzType(prompt.moItem(IDC_COPIES), copies);
+            EXPECT_EQ(prompt.moItem(IDC_TOTAL).moGetText(), total);
+            if (!refused)
+                continue;
+            User::mzClick(prompt.moItem(IDOK));
+            EXPECT_THAT(moUser.moTakeMessages(), ElementsAre(L"Enter number of copies to print."));
+            EXPECT_EQ(GetFocus(), prompt.moItem(IDC_COPIES));
+        }
+        User::mzClick(prompt.moItem(IDOK));
+    });
+    EXPECT_THAT(mzNames(moLaunch().moFiles), ElementsAre(L"a.qvnasm", L"d.qvndrw"));
+    EXPECT_EQ(mpInstance->moVariables[L"__printer_copycount"].miAsInt(), INT_MAX);
+}
+
+// The first OK wrote the version that was chosen then, which must not decide whether the next OK may write.
+TEST_F(PrintPromptTest, AnOkAfterARefusedOneStoresTheChoicesMadeSince)
+{
+    moUser.mvOnNextDialog([&](Window prompt) {
+        User::mzType(prompt.moItem(IDC_COPIES), L"0");
+        User::mzClick(prompt.moItem(IDOK));
+        EXPECT_THAT(moUser.moTakeMessages(), ElementsAre(L"Enter number of copies to print."));
+        EXPECT_THAT(moStored(L"__printer_refversiontype __printer_margintype __printer_copycount"),
+                    ElementsAre(L"__printer_refversiontype=0", L"__printer_margintype=0",
+                                L"__printer_copycount absent"));
+
+        User::mzClick(prompt.moItem(IDC_LATEST_REFERENCES));
+        User::mzChooseTab(prompt.moItem(IDC_PROMPT_TABS), 1);
+        const Window page = mzMarginsPage(prompt);
+        User::mzClick(page.moItem(IDC_MARGINS_FIXED));
+        User::mzType(page.moItem(IDC_MARGIN_TOP), L"5");
+        User::mzType(prompt.moItem(IDC_COPIES), L"2");
+        User::mzClick(prompt.moItem(IDOK));
+    });
+    EXPECT_FALSE(moLaunch().mbCancelled);
+    EXPECT_THAT(
+        moStored(L"__printer_refversiontype __printer_margintype __printer_margintop __printer_copycount"),
+        ElementsAre(L"__printer_refversiontype=1", L"__printer_margintype=2", L"__printer_margintop=5",
+                    L"__printer_copycount=2"));
+}
+
+TEST_F(PrintPromptTest, ARefusedMarginChoosesItsTabAndFilesLeadsBack)
+{
+    moUser.mvOnNextDialog([&](Window prompt) {
+        const Window tabs = prompt.moItem(IDC_PROMPT_TABS);
+        User::mzChooseTab(tabs, 1);
+        const Window page = mzMarginsPage(prompt);
+        User::mzClick(page.moItem(IDC_MARGINS_FIXED));
+        User::mzChooseTab(tabs, 0);
+        {
+            const auto failing = goFailCalls(L"Task.SetValue", E_FAIL, L"__printer_margintop");
+            User::mzClick(prompt.moItem(IDOK));
+        }
+        EXPECT_THAT(moUser.moTakeMessages(), ElementsAre(L"An unspecified error occurred."));
+        EXPECT_EQ(TabControl(tabs).miSelection(), 1);
+        EXPECT_TRUE(page.mbIsShown());
+        EXPECT_FALSE(IsWindowVisible(mzTree(prompt)));
+
+        User::mzChooseTab(tabs, 0);
+        EXPECT_FALSE(page.mbIsShown());
+        EXPECT_TRUE(IsWindowVisible(mzTree(prompt)));
+        prompt.mlSend(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_TRUE(moLaunch().mbCancelled);
+}
+
+// The records give the version that the listing attached: the one that was built with, or the latest.
+TEST_F(PrintPromptTest, ThePrintedFilesKeepTheVersionsOfTheirListing)
+{
+    moStore.moPutFile(L"p.qvnprt", ""); // version 2, which neither assembly was built with
+    mpInstance->moVariables.insert({{L"__printer_showprintdlg", false}, {L"__printer_autoselectrefstype", 2}});
+    for (const auto& [versions, printed] :
+         {std::pair{0, L"a.qvnasm@1 p.qvnprt@1 s.qvnasm@1"}, {1, L"a.qvnasm@1 p.qvnprt@2 s.qvnasm@2"}})
+    {
+        mpInstance->moVariables[L"__printer_refversiontype"] = versions;
+        Texts records;
+        for (const host::Selection& file : moLaunch().moFiles)
+            records.push_back(goFileNameOf(file.moPath) + L'@' + std::to_wstring(file.miVersion));
+        EXPECT_EQ(records, goSplit(printed, L' '));
+    }
+}
+
+// The tab shows only what the task leaves to the user, starts with the printer's margins and without header and
+// footer, and stores what it shows.
+TEST_F(PrintPromptTest, TheMarginsTabStoresWhatItShows)
+{
+    // More lines than a section shows, typed as the user types them.
+    const std::wstring longText =
+        L"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8 with a line longer than the section is wide";
+    struct Case
+    {
+        host::Variables moVariables;
+        std::function<void(Window page)> moWork;
+        Texts moShown;
+        Texts moStored;
+    };
+    const Case cases[] = {
+        {{{L"__printer_margintop", 10},
+          {L"__printer_marginbottom", 10.0f},
+          {L"__printer_marginleft", L"15"},
+          {L"__printer_headerleft", L"Kept"}},
+         {},
+         {L"margins 10 10 15 ", L"header Kept||", L"printer's margins", L"groups on on on"},
+         {L"__printer_margintype=0", L"__printer_headertype=0", L"__printer_footertype=0",
+          L"__printer_margintop=10", L"__printer_headerleft=\"Kept\""}},
+        {{{L"__printer_margintop", 12.5}, {L"__printer_marginright", -3}},
+         [&](Window page) {
+             User::mzClick(page.moItem(IDC_MARGINS_FIXED));
+             page.moItem(IDC_MARGIN_BOTTOM).mvSetText(L"-5"); // as a paste leaves it
+             User::mzType(page.moItem(IDC_MARGIN_LEFT), L"99999999999");
+             User::mzClick(page.moItem(IDC_FOOTER_USE));
+             User::mzType(page.moItem(IDC_FOOTER_CENTER), longText);
+         },
+         {L"margins 12   ", L"printer's margins"},
+         {L"__printer_margintype=2", L"__printer_margintop=12", L"__printer_marginbottom=0",
+          L"__printer_marginleft=0", L"__printer_marginright=0", L"__printer_headertype=0",
+          L"__printer_footertype=2", L"__printer_footerleft=\"\"",
+          L"__printer_footercenter=\"" + longText + L'"', L"__printer_footerright=\"\""}},
+        {{{L"__printer_margintype", 2}, {L"__printer_footertype", 0}, {L"__printer_headerright", L"Page"}},
+         [&](Window page) {
+             User::mzClick(page.moItem(IDC_HEADER_USE));
+             User::mzType(page.moItem(IDC_HEADER_LEFT), longText);
+         },
+         {L"groups hidden on hidden", L"header box at the top"},
+         {L"__printer_margintype=2", L"__printer_headertype=2", L"__printer_footertype=0",
+          L"__printer_headerleft=\"" + longText + L'"', L"__printer_headercenter=\"\"",
+          L"__printer_headerright=\"Page\"", L"__printer_margintop absent"}},
+    };
+    for (const auto& [variables, work, shown, stored] : cases)
+    {
+        mpInstance->moVariables = {{L"__type", 2}, {L"__printer_prname", L"Office"}};
+        for (const auto& [name, value] : variables)
+            mpInstance->moVariables[name] = value;
+        moUser.mvOnNextDialog([&](Window prompt) {
+            User::mzChooseTab(prompt.moItem(IDC_PROMPT_TABS), 1);
+            const Window page = mzMarginsPage(prompt);
+            const auto texts = [&](std::initializer_list<int> ids, const wchar_t* between) {
+                std::wstring joined;
+                for (const int id : ids)
+                    joined +=
+                        (joined.empty() && id == *ids.begin() ? L"" : between) + page.moItem(id).moGetText();
+                return joined;
+            };
+            const Texts seen = {
+                L"margins " +
+                    texts({IDC_MARGIN_TOP, IDC_MARGIN_BOTTOM, IDC_MARGIN_LEFT, IDC_MARGIN_RIGHT}, L" "),
+                L"header " + texts({IDC_HEADER_LEFT, IDC_HEADER_CENTER, IDC_HEADER_RIGHT}, L"|"),
+                User::mzIsChecked(page.moItem(IDC_PRINTER_MARGINS)) ? L"printer's margins" : L"custom margins",
+                L"groups " + mzStates(page, {IDC_MARGINS_BOX, IDC_HEADER_BOX, IDC_FOOTER_BOX}),
+                page.moItem(IDC_HEADER_BOX).moGetBounds().top == page.moItem(IDC_MARGINS_BOX).moGetBounds().top
+                    ? L"header box at the top"
+                    : L"header box below the margins",
+            };
+            EXPECT_THAT(seen, testing::IsSupersetOf(shown));
+            EXPECT_FALSE(page.moItem(IDC_HEADER_LEFT).mbIsEnabled());
+            EXPECT_FALSE(page.moItem(IDC_MARGIN_TOP).mbIsEnabled());
+            if (work)
+                work(page);
+            for (const int id : {IDC_HEADER_LEFT, IDC_FOOTER_CENTER})
+            {
+                // What was typed beyond the box is there, and scrolled into view.
+                if (page.moItem(id).moGetText() == longText)
+                {
+                    EXPECT_GT(page.moItem(id).mlSend(EM_GETFIRSTVISIBLELINE), 0);
+                }
+            }
+            User::mzClick(prompt.moItem(IDOK));
+        });
+        EXPECT_FALSE(moLaunch().mbCancelled);
+        std::wstring names;
+        for (const std::wstring& line : stored)
+            names += line.substr(0, line.find_first_of(L"= ")) + L' ';
+        EXPECT_THAT(moStored(names), ElementsAreArray(stored));
+    }
+}
+
+// The labels and edits of each group spread over their box as it grows, the footer's down with it too.
+TEST_F(PrintPromptTest, TheMarginsTabsEditsFollowTheirBoxes)
+{
+    struct Row
+    {
+        int miBox;
+        std::vector<std::pair<int, int>> moColumns; // label and edit
+        int miLast;                                 // the control that ends the row
+    };
+    const Row rows[] = {
+        {IDC_MARGINS_BOX,
+         {{IDC_MARGIN_TOP_LABEL, IDC_MARGIN_TOP},
+          {IDC_MARGIN_BOTTOM_LABEL, IDC_MARGIN_BOTTOM},
+          {IDC_MARGIN_LEFT_LABEL, IDC_MARGIN_LEFT},
+          {IDC_MARGIN_RIGHT_LABEL, IDC_MARGIN_RIGHT}},
+         IDC_MARGIN_RIGHT_UNIT},
+        {IDC_HEADER_BOX,
+         {{IDC_HEADER_LEFT_LABEL, IDC_HEADER_LEFT},
+          {IDC_HEADER_CENTER_LABEL, IDC_HEADER_CENTER},
+          {IDC_HEADER_RIGHT_LABEL, IDC_HEADER_RIGHT}},
+         IDC_HEADER_RIGHT},
+        {IDC_FOOTER_BOX,
+         {{IDC_FOOTER_LEFT_LABEL, IDC_FOOTER_LEFT},
+          {IDC_FOOTER_CENTER_LABEL, IDC_FOOTER_CENTER},
+          {IDC_FOOTER_RIGHT_LABEL, IDC_FOOTER_RIGHT}},
+         IDC_FOOTER_RIGHT},
+    };
+    moUser.mvOnNextDialog([&](Window prompt) {
+        User::mzChooseTab(prompt.moItem(IDC_PROMPT_TABS), 1);
+        const Window page = mzMarginsPage(prompt);
+        const auto bounds = [&](int id) { return page.moItem(id).moGetBounds(); };
+        std::map<int, RECT> before;
+        for (const Row& row : rows)
+        {
+            for (const int id : {row.miBox, row.miLast, row.moColumns.front().second})
+                before[id] = bounds(id);
+        }
+
+        prompt.mvGrowBy(200, 200);
+        for (const auto& [box, columns, last] : rows)
+        {
+            SCOPED_TRACE(box);
+            EXPECT_NEAR(bounds(box).right - bounds(last).right, before[box].right - before[last].right, 2);
+            EXPECT_NEAR(bounds(columns.front().second).left - bounds(box).left,
+                        before[columns.front().second].left - before[box].left, 2);
+            EXPECT_EQ(bounds(box).bottom - bounds(last).bottom, before[box].bottom - before[last].bottom);
+            for (size_t column = 0; column < columns.size(); ++column)
+            {
+                const auto [label, edit] = columns[column];
+                EXPECT_EQ(bounds(label).left, bounds(edit).left);
+                if (column > 0)
+                {
+                    EXPECT_LT(bounds(columns[column - 1].second).right, bounds(edit).left);
+                }
+            }
+        }
+        prompt.mlSend(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_TRUE(moLaunch().mbCancelled);
+}
+
+// The buttons reach into the tab control's edge; at every size they are whole, and every point of them is
+// theirs.
+TEST_F(PrintPromptTest, TheVersionButtonsLieAboveTheTabsAtEverySize)
+{
+    moUser.mvOnNextDialog([&](Window prompt) {
+        const RECT start = prompt.moGetBounds();
+        for (const auto& [width, height] : {std::pair{1, 1},
+                                            {giWidth(start), giHeight(start)},
+                                            {giWidth(start) + 300, giHeight(start) + 200}})
+        {
+            prompt.mvResize(width, height);
+            const RECT client = prompt.moGetClientRect();
+            for (const int id : {IDC_AS_BUILT_REFERENCES, IDC_LATEST_REFERENCES})
+            {
+                const RECT button = prompt.moItem(id).moGetBounds();
+                for (const POINT point :
+                     {POINT{button.left, button.top}, POINT{button.right - 1, button.top},
+                      POINT{button.left, button.bottom - 1}, POINT{button.right - 1, button.bottom - 1}})
+                {
+                    EXPECT_TRUE(PtInRect(&client, point)) << width;
+                    EXPECT_EQ(ChildWindowFromPointEx(prompt, point, CWP_SKIPINVISIBLE), prompt.moItem(id))
+                        << width << ": " << id;
+                }
+            }
+        }
+        prompt.mlSend(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_TRUE(moLaunch().mbCancelled);
 }

@@ -159,3 +159,28 @@ TEST_F(PrintSetupTest, PrintersAreEditedInPlaceRowByRow)
     mvExpectStored(LR"(__printer_prseltype=0 __printer_papsize_A="Large" __printer_papsize_B="" )"
                    LR"(__printer_papsize_DEF="Office")");
 }
+
+TEST_F(PrintSetupTest, HeaderAndFooterSectionsTakeMoreLinesThanTheyShow)
+{
+    const int sections[] = {IDC_HEADER_LEFT, IDC_HEADER_CENTER, IDC_HEADER_RIGHT,
+                            IDC_FOOTER_LEFT, IDC_FOOTER_CENTER, IDC_FOOTER_RIGHT};
+    const wchar_t* names[] = {L"__printer_headerleft", L"__printer_headercenter", L"__printer_headerright",
+                              L"__printer_footerleft", L"__printer_footercenter", L"__printer_footerright"};
+    const auto text = [](int section) {
+        std::wstring lines = std::to_wstring(section) + L" is a line longer than its box is wide";
+        for (int line = 1; line < 8; ++line)
+            lines += L"\r\n" + std::to_wstring(line);
+        return lines;
+    };
+    mvEdit(moMargins, [&](Window page) {
+        User::mzClick(page.moItem(IDC_HEADER_FIXED));
+        User::mzClick(page.moItem(IDC_FOOTER_FIXED));
+        for (const int section : sections)
+        {
+            User::mzType(page.moItem(section), text(section));
+            EXPECT_GT(page.moItem(section).mlSend(EM_GETFIRSTVISIBLELINE), 0) << section;
+        }
+    });
+    for (size_t section = 0; section < std::size(sections); ++section)
+        EXPECT_EQ(moVariables[names[section]].moAsText(), text(sections[section])) << goEncode(names[section]);
+}
