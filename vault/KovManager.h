@@ -35,7 +35,8 @@ public:
         bool mbCadFile = false;
         bool mbPrinted = false;
         bool mbUnderVaultRoot = false;
-        File* mpSource = nullptr; // owned by the caller of mvGetFiles
+        bool mbReplacesDeleted = false; // its earlier version was deleted from the vault to make room for it
+        File* mpSource = nullptr;       // owned by the caller of mvGetFiles
 
         [[nodiscard]] int miVersionInHand() const { return miVersion > 0 ? miVersion : miResolvedVersion; }
     };

@@ -72,6 +72,16 @@ HRESULT KovManager::mlCheckInOutputs(IKovVault5* vault, IKovTaskInstance* instan
         for (const auto& [path, code] : moUnpreparedOutputs)
             report.mbCheck(code, goFormat(L"Preparing the output file '%s'.", path));
 
+        // Nothing else would tell that the vault has lost the file.
+        for (const File& output : moOutputs)
+        {
+            if (output.mbReplacesDeleted && !gbFileExists(output.moPath))
+                report.mbCheck(E_KOV_LOCAL_FILE_NOT_FOUND,
+                               goFormat(L"The output file '%s' was not written, and its earlier version is "
+                                        L"deleted from the vault.",
+                                        output.moPath));
+        }
+
         if (!moOutputs.empty())
             report.mbTry(oAddError, [&] { mvAddOutputs(goRequire<KovVaultEx>(vault), report); });
         if (std::ranges::none_of(moOutputs, &File::mbInVault))

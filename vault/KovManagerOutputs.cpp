@@ -98,6 +98,7 @@ bool KovManager::mbPrepareOutput(File& output, const std::wstring& canonicalPath
     {
         mbAnnounceLocalFile(canonicalPath);
         gvDeleteFromVault(*existing);
+        output.mbReplacesDeleted = true;
     }
     else
         gvHoldForNewVersion(*existing, output);

@@ -203,6 +203,24 @@ TEST_F(RunFlowTest, TheRunLogsToTheLogOfTheFileInHand)
 TEST_F(RunFlowTest, AnOutputThatDoesNotArriveIsNeverASuccess)
 {
     {
+        // The application reports a file as saved but never writes it, and the vault's earlier one is gone.
+        for (const wchar_t* name : {L"d.qvnprt", L"e.qvnprt"})
+            moStore.moPutFile(name, "");
+        const long replaced = moStore.moPutFile(L"d.pdf", "old").miID;
+        moWorkstation.mvSetScenario("fault = WriteOutput; 0; ignore");
+        mvNewConversion({{L"ReplaceOutput", true}});
+        EXPECT_EQ(mlRunOn({L"d.qvnprt", L"e.qvnprt"}), S_OK);
+        mvExpectOutcome(TaskStatus::Failed,
+                        L"Task finished with errors. Please see the log-file for more details.");
+        EXPECT_THAT(moErrorLog(),
+                    AllOf(testing::StartsWith(L"An error occured: The output file 'd.pdf' was not "
+                                              L"written, and its earlier version is deleted from "
+                                              L"the vault."),
+                          HasSubstr(L"Vault error 285")));
+        EXPECT_FALSE(moStore.mpFindFile(L"d.pdf") && moStored(L"d.pdf").miID == replaced);
+        EXPECT_THAT(moProcessedFiles(), Contains(L"e.pdf 1"));
+    }
+    {
         const auto failing = goFailCalls(L"References.Commit");
         mvNewConversion({{L"RefToSource", true}});
         EXPECT_EQ(mlRunOn({L"a.qvnprt"}), S_OK);

@@ -121,6 +121,27 @@ TEST_F(OutputsTest, ReplacingDeletesAndAddsAgainButNeverASource)
                       Each(testing::Field(&host::LocalService::Announcement::moPath, moInVault(L"old.pdf")))));
 }
 
+TEST_F(OutputsTest, AnOutputThatNeverArrivesIsReportedWhenItsEarlierVersionIsGone)
+{
+    // The first time the vault has an earlier version, which is deleted; the second time it has none.
+    moStore.moPutFile(L"gone.pdf", "old");
+    const std::wstring lost = L"The output file '" + moInVault(L"gone.pdf") +
+                              L"' was not written, and its earlier version is deleted from the vault.";
+    for (const auto& [result, log] : {std::pair{E_KOV_LOCAL_FILE_NOT_FOUND, Texts{lost}}, {S_OK, Texts{}}})
+    {
+        mvStartBoth(true);
+        moLog.clear();
+        moManager.mvSetCurrentFile(moSources[0].get());
+        moManager.mvRegisterOutput(moInVault(L"gone.pdf"), {}, false);
+        mvSave(1, L"b.pdf");
+
+        EXPECT_EQ(mlReturnOutputs(), result);
+        EXPECT_EQ(moLog, log);
+        EXPECT_EQ(moStored(L"b.pdf").moGetVersion().moContent, "new");
+        EXPECT_EQ(moStore.mpFindFile(L"gone.pdf"), nullptr);
+    }
+}
+
 TEST_F(OutputsTest, ALocalFileIsDeletedOnlyWhenTheVaultSaysItHasNone)
 {
     mvStartBoth();
