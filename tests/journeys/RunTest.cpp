@@ -242,3 +242,29 @@ TEST_F(RunFlowTest, AnOutputThatDoesNotArriveIsNeverASuccess)
     EXPECT_EQ(mlRunOn({L"c.qvnprt"}), E_FAIL);
     mvExpectOutcome(TaskStatus::Failed, L"An unspecified error occurred.");
 }
+
+TEST_F(RunFlowTest, ARunAgainFailsOnlyForWhatItLogs)
+{
+    moStore.moPutFile(L"note.txt", "");
+    const std::wstring log = mpInstance->moGuid + L".log";
+    moStore.moPutFile(log, "earlier\r\n");
+    const std::tuple<const wchar_t*, bool, long, std::wstring> cases[] = {
+        {L"a.qvnprt", false, TaskStatus::Succeeded, L"earlier\r\n"},
+        {L"a.qvnprt", true, TaskStatus::Succeeded, L"earlier\r\n"},
+        {L"note.txt", false, TaskStatus::Failed, L"earlier\r\nThe file extension 'txt' is not supported.\r\n"},
+    };
+    for (const auto& [source, loseLocalCopy, status, content] : cases)
+    {
+        SCOPED_TRACE(goEncode(source) + (loseLocalCopy ? ", its local log deleted" : ""));
+        const host::CallObserver losing([&](const host::Call& call) {
+            if (loseLocalCopy && call.moName == L"Task.SetProgress")
+                gbDeleteFile(moInVault(log));
+            return S_OK;
+        });
+        EXPECT_EQ(mlRunOn({source}), S_OK);
+        mvExpectOutcome(status, status == TaskStatus::Succeeded
+                                    ? L""
+                                    : L"Task finished with errors. Please see the log-file for more details.");
+        EXPECT_EQ(moErrorLog(), content);
+    }
+}

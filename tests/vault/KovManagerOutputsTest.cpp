@@ -306,6 +306,28 @@ TEST_F(OutputsTest, TheErrorLogIsAddedOnceAndThenGetsVersions)
     EXPECT_THAT(processed, SizeIs(1));
 }
 
+TEST_F(OutputsTest, ALogOfAnEarlierRunCountsOnlyForWhatThisRunAdds)
+{
+    const std::wstring log = moInVault(L"run.log");
+    moStore.moPutFile(L"run.log", "earlier");
+    const std::tuple<const char*, std::function<void()>, HRESULT, bool, std::string> cases[] = {
+        {"untouched", [] {}, S_OK, false, "earlier"},
+        {"its local copy gone", [&] { gbDeleteFile(log); }, S_FALSE, false, "earlier"},
+        {"written", [&] { gbAppendToFile(log, " more"); }, S_OK, true, "earlier more"},
+    };
+    for (const auto& [name, change, result, kept, content] : cases)
+    {
+        SCOPED_TRACE(name);
+        mvStartBoth();
+        moManager.mvCheckOutFile(log);
+        change();
+        EXPECT_EQ(moManager.mlAddAndCheckInFile(log), result);
+        EXPECT_EQ(moManager.mbAnyKeptFileExists(), kept);
+        EXPECT_EQ(moStored(L"run.log").moGetVersion().moContent, content);
+        EXPECT_THAT(moCheckedOutFiles(), IsEmpty());
+    }
+}
+
 TEST(LocalService, GetsOneMessageWithThePathCutAndNeedNotBeThere)
 {
     KovManager::mvNotifyPipe(1, L"nobody listens");
