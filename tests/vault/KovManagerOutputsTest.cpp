@@ -284,6 +284,8 @@ TEST_F(OutputsTest, WhicheverCallFailsItIsReportedAndNothingStaysCheckedOut)
 
 TEST_F(OutputsTest, TheErrorLogIsAddedOnceAndThenGetsVersions)
 {
+    Texts options;
+    const auto recording = goRecordCalls(L"CheckIn.SetOptions", options);
     const std::wstring log = moInVault(LR"(Logs\run.log)");
     mvStartBoth();
     EXPECT_EQ(moManager.mlAddAndCheckInFile(log), S_FALSE);
@@ -297,13 +299,28 @@ TEST_F(OutputsTest, TheErrorLogIsAddedOnceAndThenGetsVersions)
         gvWriteFile(log, text);
         EXPECT_EQ(moManager.mlAddAndCheckInFile(log), S_OK);
         EXPECT_EQ(moStored(log).moGetVersion().moContent, text);
+        EXPECT_EQ(moStored(log).moGetVersion().moComment, L"Qorvane Task Add-in");
+        EXPECT_TRUE(moManager.mbAnyKeptFileExists());
     }
     EXPECT_THAT(moCheckedOutFiles(), IsEmpty());
+    EXPECT_THAT(options, ElementsAre(L"1", L"1"));
 
+    // The final status lists a kept file only when asked to.
     std::vector<StatusFileRecord> processed;
     EXPECT_EQ(moManager.mlCollectOutputIDs(processed, false), S_OK);
     EXPECT_EQ(moManager.mlCollectOutputIDs(processed, true), S_OK);
-    EXPECT_THAT(processed, SizeIs(1));
+    ASSERT_THAT(processed, SizeIs(1));
+    EXPECT_EQ(processed[0].miFileID, moStored(log).miID);
+    EXPECT_EQ(processed[0].miFolderID, moStore.mpFindFolder(L"Logs")->miID);
+    EXPECT_EQ(processed[0].miVersion, 2);
+
+    // A log that the vault will not take in still tells that the run went wrong.
+    mvStartBoth();
+    moManager.mvCheckOutFile(log);
+    gvWriteFile(log, "third");
+    const auto failing = goFailCalls(L"CheckIn.Run", E_KOV_PERMISSION_DENIED);
+    EXPECT_EQ(moManager.mlAddAndCheckInFile(log), E_KOV_PERMISSION_DENIED);
+    EXPECT_TRUE(moManager.mbAnyKeptFileExists());
 }
 
 TEST_F(OutputsTest, ALogOfAnEarlierRunCountsOnlyForWhatThisRunAdds)
