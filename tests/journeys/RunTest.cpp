@@ -103,12 +103,20 @@ TEST_F(RunFlowTest, ACancelKeepsWhatIsDoneAndLeavesTheStatusToTheHost)
     mvExpectOutcome(TaskStatus::CancelRequested);
     EXPECT_THAT(moVaultFiles(), ElementsAre(L"a.qvnprt", L"b.qvnprt", L"c.qvnprt", L"a.pdf"));
 
-    // Before the fetch, and withdrawn too late.
-    mvNewConversion({{L"__selection_list", L"from the launch"}});
-    const auto steering = moSteer({{1, TaskStatus::CancelRequested}, {2, TaskStatus::Running}});
-    EXPECT_EQ(mlRunOn(moAll), E_KOV_CANCELLED_BY_USER);
-    mvExpectOutcome(TaskStatus::Failed, L"The operation was cancelled by the user.");
-    EXPECT_EQ(mpInstance->moVariables[L"__selection_list"], Variant(L"from the launch"));
+    // Withdrawn too late, before the fetch or before the second file: what was done arrives, but the run is no
+    // success.
+    for (const auto& [read, converted] : {std::pair{1, false}, {3, true}})
+    {
+        mvNewConversion({{L"__selection_list", L"from the launch"}});
+        {
+            const auto steering =
+                moSteer({{read, TaskStatus::CancelRequested}, {read + 1, TaskStatus::Running}});
+            EXPECT_EQ(mlRunOn(moAll), E_KOV_CANCELLED_BY_USER);
+        }
+        mvExpectOutcome(TaskStatus::Failed, L"The operation was cancelled by the user.");
+        EXPECT_EQ(mpInstance->moVariables[L"__selection_list"] == Variant(L"from the launch"), !converted);
+        EXPECT_THAT(moStored(L"a.pdf").moVersions, SizeIs(converted ? 2 : 1));
+    }
 }
 
 TEST_F(RunFlowTest, AFailedMacroEndsTheLoopButEarlierOutputsArrive)

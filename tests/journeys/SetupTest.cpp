@@ -365,3 +365,13 @@ TEST_F(SetupTest, ThePromptFollowsTheFormatAndStoresOnlyOnOk)
     mvExpectStored(
         LR"(FileSheets=3 OutputSheets=2 OutputConfs=4 SourceRefs=6 OutputPath="<VaultPath>\Out" UsedVariables="Number")");
 }
+
+TEST_F(SetupTest, OnlyALaunchPromptIsStoredIntoAnInstance)
+{
+    // This add-in object shows the set-up pages of a convert task, but no launch has built a prompt.
+    auto dialog = moOpen();
+    static_cast<void>(dialog.moShowPage(moConversion));
+    EXPECT_EQ(host::Command(HookConfirmLaunch, mpVault->mpUnknown(), mpInstance, L"OK").mlSendTo(mpAddIn),
+              S_OK);
+    EXPECT_THAT(mpInstance->moVariables, IsEmpty());
+}
