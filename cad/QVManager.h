@@ -24,6 +24,10 @@ struct CadRevision
 // Old versions in the basic package cannot run in the background.
 [[nodiscard]] bool gbNeedsRegressionMode(int package, std::optional<CadRevision> version);
 
+// What the user reads of a macro that failed with this code of the application's, the reason included when the
+// code has one.
+[[nodiscard]] std::wstring goMacroFailureText(long error);
+
 class QVManager
 {
 public:

@@ -34,6 +34,7 @@ constexpr std::pair<long, TextId> oReasons[] = {
     {27, {112, L"File save failed."}},
     {28, {193, L"File open failed."}},
 };
+} // namespace
 
 std::wstring goMacroFailureText(long error)
 {
@@ -45,7 +46,6 @@ std::wstring goMacroFailureText(long error)
     }
     return text;
 }
-} // namespace
 
 struct QVManager::MacroResult
 {

@@ -160,6 +160,19 @@ bool gbFileExists(const std::wstring& path)
     return gbExistsAs(path, false);
 }
 
+std::optional<FileStamp> goFileStampOf(const std::wstring& path)
+{
+    const std::wstring file = goSystemPath(path);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!gbFitsSystem(file) || !GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+
+    const auto join = [](DWORD high, DWORD low) { return (static_cast<unsigned long long>(high) << 32) | low; };
+    return FileStamp{join(data.nFileSizeHigh, data.nFileSizeLow),
+                     join(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime)};
+}
+
 bool gbDeleteFile(const std::wstring& path)
 {
     const std::wstring file = goSystemPath(path);

@@ -1,6 +1,7 @@
 // File paths as text, of any length, and the few things the add-in asks of the disk.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,18 @@ constexpr size_t giLongestSystemPath = 32767;
 
 // Each of these refuses a path longer than the system can use, with ERROR_FILENAME_EXCED_RANGE.
 [[nodiscard]] bool gbFileExists(const std::wstring& path);
+
+// What changes whenever a file is written.
+struct FileStamp
+{
+    unsigned long long miSize = 0;
+    unsigned long long miLastWrite = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Nothing when there is no such file.
+[[nodiscard]] std::optional<FileStamp> goFileStampOf(const std::wstring& path);
 
 // Deletes a read-only file too. True when the file is gone or never was there.
 bool gbDeleteFile(const std::wstring& path);

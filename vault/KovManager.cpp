@@ -21,6 +21,7 @@ HRESULT KovManager::mlInit(KovVaultEx* vault, TaskType type, bool replaceOutput)
     moOutputIndexes.clear();
     moSourcePaths.clear();
     moUnpreparedOutputs.clear();
+    moKeptFilesBefore.clear();
     mpVault = vault;
     meTaskType = type;
     mbReplaceOutput = replaceOutput;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "util/Constants.h"
+#include "util/Path.h"
 #include "util/Text.h"
 #include "vault/FileCardData.h"
 #include "vault/VaultAccess.h"
@@ -35,7 +36,8 @@ public:
         bool mbCadFile = false;
         bool mbPrinted = false;
         bool mbUnderVaultRoot = false;
-        File* mpSource = nullptr; // owned by the caller of mvGetFiles
+        bool mbReplacesDeleted = false; // its earlier version was deleted from the vault to make room for it
+        File* mpSource = nullptr;       // owned by the caller of mvGetFiles
 
         [[nodiscard]] int miVersionInHand() const { return miVersion > 0 ? miVersion : miResolvedVersion; }
     };
@@ -72,8 +74,9 @@ public:
     [[nodiscard]] HRESULT mlCheckInOutputs(IKovVault5* vault, IKovTaskInstance* instance,
                                            VaultErrorLog& log) noexcept;
 
-    // The error log. S_FALSE when there is no such file.
-    void mvCheckOutFile(const std::wstring& path) const;
+    // The error log, checked out before the run writes to it. S_FALSE when there is no such file. A log that
+    // the run did not write counts as no kept file, and only goes back to the vault if the run checked it out.
+    void mvCheckOutFile(const std::wstring& path);
     [[nodiscard]] HRESULT mlAddAndCheckInFile(const std::wstring& path) noexcept;
 
     // What the final status asks.
@@ -105,6 +108,7 @@ private:
     bool mbAnnounceLocalFile(const std::wstring& path) const;
     [[nodiscard]] bool mbPrepareOutput(File& output, const std::wstring& canonicalPath) const;
     [[nodiscard]] FileIdRecord moAddKeptFile(const std::wstring& path) const;
+    void mvReleaseKeptFile(const std::wstring& path) const;
 
     void mvAddOutputs(KovVaultEx* vault, FailureReport& report);
     void mvTakeAddResult(const AddResultRecord& result);
@@ -133,4 +137,12 @@ private:
     std::map<std::wstring, size_t, LessNoCase> moOutputIndexes;
     std::set<std::wstring, LessNoCase> moSourcePaths;
     std::vector<std::pair<std::wstring, HRESULT>> moUnpreparedOutputs;
+
+    // The error logs as the run found them, by canonical path.
+    struct KeptFileBefore
+    {
+        std::optional<FileStamp> moStamp;
+        bool mbCheckedOut = false; // by this run
+    };
+    std::map<std::wstring, KeptFileBefore, LessNoCase> moKeptFilesBefore;
 };

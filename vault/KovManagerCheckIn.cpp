@@ -71,6 +71,15 @@ HRESULT KovManager::mlCheckInOutputs(IKovVault5* vault, IKovTaskInstance* instan
         FailureReport report(log);
         for (const auto& [path, code] : moUnpreparedOutputs)
             report.mbCheck(code, goFormat(L"Preparing the output file '%s'.", path));
+        // Nothing else would tell that the vault has lost the file.
+        for (const File& output : moOutputs)
+        {
+            if (output.mbReplacesDeleted && !gbFileExists(output.moPath))
+                report.mbCheck(E_KOV_LOCAL_FILE_NOT_FOUND,
+                               goFormat(L"The output file '%s' was not written, and its earlier version is "
+                                        L"deleted from the vault.",
+                                        output.moPath));
+        }
 
         if (!moOutputs.empty())
             report.mbTry(oAddError, [&] { mvAddOutputs(goRequire<KovVaultEx>(vault), report); });
@@ -188,8 +197,16 @@ void KovManager::mvCheckInHeldOutputs(IKovVault5* vault, IKovTaskInstance* insta
 HRESULT KovManager::mlAddAndCheckInFile(const std::wstring& path) noexcept
 {
     return glGuard([&] {
-        if (!gbFileExists(path))
-            return S_FALSE;
+        // A log of an earlier run may be there already, and only what this run adds to it counts.
+        const std::wstring canonical = goCanonicalPath(path);
+        const auto before = moKeptFilesBefore.find(canonical);
+        const auto now = goFileStampOf(canonical);
+        if (!now || (before != moKeptFilesBefore.end() && now == before->second.moStamp))
+        {
+            if (before != moKeptFilesBefore.end() && before->second.mbCheckedOut)
+                mvReleaseKeptFile(canonical);
+            return now ? S_OK : S_FALSE;
+        }
 
         // Recorded first: that the log was written is what marks the run as failed.
         File& kept = moOutputs.emplace_back();
@@ -199,7 +216,6 @@ HRESULT KovManager::mlAddAndCheckInFile(const std::wstring& path) noexcept
         if (!kept.mbUnderVaultRoot)
             return S_OK;
 
-        const std::wstring canonical = goCanonicalPath(path);
         const auto existing = goFindVaultFile(mpVault, canonical);
         const FileIdRecord ids = existing ? existing->moGetIDs() : moAddKeptFile(canonical);
         kept.miDocID = ids.miFileID;
@@ -208,6 +224,18 @@ HRESULT KovManager::mlAddAndCheckInFile(const std::wstring& path) noexcept
                   nullptr);
         return S_OK;
     });
+}
+
+// Back as it was, also when its local copy has gone meanwhile: the vault takes in no file that is missing.
+void KovManager::mvReleaseKeptFile(const std::wstring& path) const
+{
+    const VaultFile held = goGetVaultFile(mpVault, path);
+    const FileIdRecord ids = held.moGetIDs();
+    if (!gbFileExists(path))
+        glCheck(
+            goQuery<KovLocalCopy>(held.mpFile)->mlFetchLocalCopy(0, ids.miFolderID, Variant(0), 0, goBstr({})));
+    gvCheckIn(goCreateUtility<KovBatchCheckIn>(mpVault, KovUtility::CheckIn), mpVault, {ids}, iPlainCheckIn,
+              nullptr);
 }
 
 FileIdRecord KovManager::moAddKeptFile(const std::wstring& path) const

@@ -98,6 +98,7 @@ bool KovManager::mbPrepareOutput(File& output, const std::wstring& canonicalPath
     {
         mbAnnounceLocalFile(canonicalPath);
         gvDeleteFromVault(*existing);
+        output.mbReplacesDeleted = true;
     }
     else
         gvHoldForNewVersion(*existing, output);
@@ -118,7 +119,7 @@ void KovManager::mvNoteUnpreparedOutput(const std::wstring& path, HRESULT code)
     moUnpreparedOutputs.emplace_back(path, code);
 }
 
-void KovManager::mvCheckOutFile(const std::wstring& path) const
+void KovManager::mvCheckOutFile(const std::wstring& path)
 {
     if (path.empty())
         return;
@@ -126,9 +127,15 @@ void KovManager::mvCheckOutFile(const std::wstring& path) const
         gvRaise(E_POINTER);
 
     // A log that could not be checked out shows when it is checked in.
+    const std::wstring canonical = goCanonicalPath(path);
+    KeptFileBefore& before = moKeptFilesBefore[canonical];
     glGuard([&] {
-        const auto found = goFindVaultFile(mpVault, goCanonicalPath(path));
+        const auto found = goFindVaultFile(mpVault, canonical);
         if (found && !goGet(found->mpFile, &KovFile::mlIsCheckedOut))
-            found->mpFile->mlCheckOut(goGet(found->mpFolder, &KovFolder::mlGetID), 0, 0);
+            before.mbCheckedOut =
+                SUCCEEDED(found->mpFile->mlCheckOut(goGet(found->mpFolder, &KovFolder::mlGetID), 0, 0));
     });
+
+    // After the check-out, which may have fetched the file.
+    before.moStamp = goFileStampOf(canonical);
 }

@@ -1,4 +1,5 @@
 #include "cad/RunningObjects.h"
+#include "framework/Registrar.h"
 #include "standins/cad/Scenario.h"
 #include "standins/common/Program.h"
 #include "tests/cad/QVManagerFixture.h"
@@ -70,6 +71,32 @@ TEST_F(QVManagerTest, FindsTheVersionAndChoosesTheMode)
     EXPECT_FALSE(gbNeedsRegressionMode(1, CadRevision{20, 0}));
 }
 
+TEST_F(QVManagerTest, AnApplicationInAFolderWithABlankIsStartedByItsWholePath)
+{
+    const std::wstring exe = moScratch(LR"(Program Files\Qorvane\qorvapp.exe)");
+    gbCreateFolders(goFolderOf(exe));
+    CopyFileW(host::goBuiltPath(LR"(qorvane\qorvapp.exe)").c_str(), exe.c_str(), FALSE);
+    CLSID id{};
+    ASSERT_EQ(CLSIDFromProgID(L"Qorvapp.Application", &id), S_OK);
+    Registry server =
+        goKey(HKEY_LOCAL_MACHINE, LR"(SOFTWARE\Classes\CLSID\)" + goGuidText(id) + LR"(\LocalServer32)");
+
+    // Unquoted, the system would start this one.
+    CopyFileW(host::goBuiltPath(LR"(qorvane\qorvapp.exe)").c_str(), moScratch(L"Program.exe").c_str(), FALSE);
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {exe, L'"' + exe + L"\" /B"},
+        {exe + L" /Automation", L'"' + exe + L"\" /Automation /B"},
+        {L'"' + exe + L"\" /Automation", L'"' + exe + L"\" /Automation /B"},
+    };
+    for (const auto& [registered, commandLine] : cases)
+    {
+        server.mbWriteString(nullptr, registered);
+        mvBeginRun(); // without a year, which the first start takes from the class
+        ASSERT_EQ(mlStartWith(""), S_OK);
+        EXPECT_THAT(moWorkstation.moDetailsOf(L"Start"), ElementsAre(commandLine));
+    }
+}
+
 TEST_F(QVManagerTest, SaysWhenTheApplicationIsNotInstalled)
 {
     RegDeleteTreeW(HKEY_CLASSES_ROOT, L"Qorvapp.Application");
@@ -132,11 +159,17 @@ TEST_F(QVManagerTest, ACrashedMacroGetsThreeTries)
 
 TEST_F(QVManagerTest, ManyRestartsInARowCostTries)
 {
-    for (int restart = 0; restart < 6; ++restart)
-        ASSERT_EQ(moCad.mlRestart(E_FAIL), S_OK);
-    ASSERT_EQ(mlStartWith("fault = RunMacroWithOptions; 0; fail"), S_OK);
-    EXPECT_EQ(mlRun(), E_FAIL);
-    EXPECT_EQ(miStarts(), 1u);
+    // Each row begins with no restarts counted: a macro whose last try failed has cleared them.
+    for (const auto& [restarts, tries] : {std::pair{0, 3u}, {2, 3u}, {3, 2u}, {5, 2u}, {6, 1u}})
+    {
+        SCOPED_TRACE(restarts);
+        ASSERT_EQ(mlStartWith(goTimes(3, "fault = RunMacroWithOptions; 0; fail")), S_OK);
+        for (int restart = 0; restart < restarts; ++restart)
+            ASSERT_EQ(moCad.mlRestart(E_FAIL), S_OK);
+        EXPECT_EQ(mlRun(), E_FAIL);
+        EXPECT_EQ(moWorkstation.moDetailsOf(L"RunMacroWithOptions").size(), tries);
+        EXPECT_EQ(miStarts(), 1 + restarts + tries - 1);
+    }
 }
 
 TEST_F(QVManagerTest, AMacroThatRanAndFailedIsNotTriedAgain)
@@ -148,6 +181,46 @@ TEST_F(QVManagerTest, AMacroThatRanAndFailedIsNotTriedAgain)
     EXPECT_EQ(moCad.mlStop(S_OK), S_OK);
     EXPECT_EQ(moCad.moGetLastError(), L"Failed to run Qorvane macro. Reason: Unhandled exception.");
     EXPECT_EQ(miStarts(), 1u);
+}
+
+TEST_F(QVManagerTest, EachErrorCodeOfTheApplicationGivesItsReason)
+{
+    const std::tuple<long, int, const wchar_t*> reasons[] = {
+        {1, 96, L"Invalid argument provided in macro."},
+        {2, 97, L"Macros are disabled."},
+        {5, 98, L"Out of memory."},
+        {6, 99, L"Invalid procedure name."},
+        {7, 100, L"Invalid property type."},
+        {8, 101, L"Sub or Function expected."},
+        {9, 102, L"Invalid parameter count."},
+        {10, 103, L"Invalid variable type."},
+        {12, 104, L"Unhandled exception."},
+        {13, 105, L"Value overflow."},
+        {14, 106, L"Type mismatch."},
+        {15, 107, L"Required parameter missing."},
+        {20, 108, L"Call failed."},
+        {22, 109, L"Invalid index provided."},
+        {23, 110, L"Permission denied."},
+        {25, 111, L"Too many open files."},
+        {27, 112, L"File save failed."},
+        {28, 193, L"File open failed."},
+    };
+
+    // Every other reason is translated, so that both its number and its English text are seen.
+    std::string translations = "[TS]\r\n12=Failed.\r\n95=Because\r\n";
+    for (size_t row = 0; row < std::size(reasons); row += 2)
+        translations +=
+            goEncode(goFormat(L"%d=reason %d\r\n", std::get<1>(reasons[row]), std::get<1>(reasons[row])));
+    mvTranslate(translations);
+
+    for (size_t row = 0; row < std::size(reasons); ++row)
+    {
+        const auto& [code, id, english] = reasons[row];
+        EXPECT_EQ(goMacroFailureText(code),
+                  L"Failed. Because " + (row % 2 == 0 ? goFormat(L"reason %d", id) : std::wstring(english)));
+    }
+    for (const long code : {0L, 3L, 4L, 11L, 21L, 26L, 29L, 96L, -1L})
+        EXPECT_EQ(goMacroFailureText(code), L"Failed.");
 }
 
 TEST_F(QVManagerTest, KnownPopUpsAreAnsweredAndForeignWindowsLeftAlone)

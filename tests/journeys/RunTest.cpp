@@ -103,12 +103,20 @@ TEST_F(RunFlowTest, ACancelKeepsWhatIsDoneAndLeavesTheStatusToTheHost)
     mvExpectOutcome(TaskStatus::CancelRequested);
     EXPECT_THAT(moVaultFiles(), ElementsAre(L"a.qvnprt", L"b.qvnprt", L"c.qvnprt", L"a.pdf"));
 
-    // Before the fetch, and withdrawn too late.
-    mvNewConversion({{L"__selection_list", L"from the launch"}});
-    const auto steering = moSteer({{1, TaskStatus::CancelRequested}, {2, TaskStatus::Running}});
-    EXPECT_EQ(mlRunOn(moAll), E_KOV_CANCELLED_BY_USER);
-    mvExpectOutcome(TaskStatus::Failed, L"The operation was cancelled by the user.");
-    EXPECT_EQ(mpInstance->moVariables[L"__selection_list"], Variant(L"from the launch"));
+    // Withdrawn too late, before the fetch or before the second file: what was done arrives, but the run is no
+    // success.
+    for (const auto& [read, converted] : {std::pair{1, false}, {3, true}})
+    {
+        mvNewConversion({{L"__selection_list", L"from the launch"}});
+        {
+            const auto steering =
+                moSteer({{read, TaskStatus::CancelRequested}, {read + 1, TaskStatus::Running}});
+            EXPECT_EQ(mlRunOn(moAll), E_KOV_CANCELLED_BY_USER);
+        }
+        mvExpectOutcome(TaskStatus::Failed, L"The operation was cancelled by the user.");
+        EXPECT_EQ(mpInstance->moVariables[L"__selection_list"] == Variant(L"from the launch"), !converted);
+        EXPECT_THAT(moStored(L"a.pdf").moVersions, SizeIs(converted ? 2 : 1));
+    }
 }
 
 TEST_F(RunFlowTest, AFailedMacroEndsTheLoopButEarlierOutputsArrive)
@@ -203,6 +211,24 @@ TEST_F(RunFlowTest, TheRunLogsToTheLogOfTheFileInHand)
 TEST_F(RunFlowTest, AnOutputThatDoesNotArriveIsNeverASuccess)
 {
     {
+        // The application reports a file as saved but never writes it, and the vault's earlier one is gone.
+        for (const wchar_t* name : {L"d.qvnprt", L"e.qvnprt"})
+            moStore.moPutFile(name, "");
+        const long replaced = moStore.moPutFile(L"d.pdf", "old").miID;
+        moWorkstation.mvSetScenario("fault = WriteOutput; 0; ignore");
+        mvNewConversion({{L"ReplaceOutput", true}});
+        EXPECT_EQ(mlRunOn({L"d.qvnprt", L"e.qvnprt"}), S_OK);
+        mvExpectOutcome(TaskStatus::Failed,
+                        L"Task finished with errors. Please see the log-file for more details.");
+        EXPECT_THAT(moErrorLog(),
+                    AllOf(testing::StartsWith(L"An error occured: The output file 'd.pdf' was not "
+                                              L"written, and its earlier version is deleted from "
+                                              L"the vault."),
+                          HasSubstr(L"Vault error 285")));
+        EXPECT_FALSE(moStore.mpFindFile(L"d.pdf") && moStored(L"d.pdf").miID == replaced);
+        EXPECT_THAT(moProcessedFiles(), Contains(L"e.pdf 1"));
+    }
+    {
         const auto failing = goFailCalls(L"References.Commit");
         mvNewConversion({{L"RefToSource", true}});
         EXPECT_EQ(mlRunOn({L"a.qvnprt"}), S_OK);
@@ -223,4 +249,30 @@ TEST_F(RunFlowTest, AnOutputThatDoesNotArriveIsNeverASuccess)
     mvNewConversion();
     EXPECT_EQ(mlRunOn({L"c.qvnprt"}), E_FAIL);
     mvExpectOutcome(TaskStatus::Failed, L"An unspecified error occurred.");
+}
+
+TEST_F(RunFlowTest, ARunAgainFailsOnlyForWhatItLogs)
+{
+    moStore.moPutFile(L"note.txt", "");
+    const std::wstring log = mpInstance->moGuid + L".log";
+    moStore.moPutFile(log, "earlier\r\n");
+    const std::tuple<const wchar_t*, bool, long, std::wstring> cases[] = {
+        {L"a.qvnprt", false, TaskStatus::Succeeded, L"earlier\r\n"},
+        {L"a.qvnprt", true, TaskStatus::Succeeded, L"earlier\r\n"},
+        {L"note.txt", false, TaskStatus::Failed, L"earlier\r\nThe file extension 'txt' is not supported.\r\n"},
+    };
+    for (const auto& [source, loseLocalCopy, status, content] : cases)
+    {
+        SCOPED_TRACE(goEncode(source) + (loseLocalCopy ? ", its local log deleted" : ""));
+        const host::CallObserver losing([&](const host::Call& call) {
+            if (loseLocalCopy && call.moName == L"Task.SetProgress")
+                gbDeleteFile(moInVault(log));
+            return S_OK;
+        });
+        EXPECT_EQ(mlRunOn({source}), S_OK);
+        mvExpectOutcome(status, status == TaskStatus::Succeeded
+                                    ? L""
+                                    : L"Task finished with errors. Please see the log-file for more details.");
+        EXPECT_EQ(moErrorLog(), content);
+    }
 }

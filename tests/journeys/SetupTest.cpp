@@ -455,3 +455,13 @@ TEST_F(SetupTest, ACardRowThatItsLineCannotHoldIsRefusedByName)
     EXPECT_TRUE(dialog.mbAccepted);
     EXPECT_EQ(moVariables[L"FileCardData"].moAsText(), L"Plain;8;x;y\nPlain;8;a;b\n");
 }
+
+TEST_F(SetupTest, OnlyALaunchPromptIsStoredIntoAnInstance)
+{
+    // This add-in object shows the set-up pages of a convert task, but no launch has built a prompt.
+    auto dialog = moOpen();
+    static_cast<void>(dialog.moShowPage(moConversion));
+    EXPECT_EQ(host::Command(HookConfirmLaunch, mpVault->mpUnknown(), mpInstance, L"OK").mlSendTo(mpAddIn),
+              S_OK);
+    EXPECT_THAT(mpInstance->moVariables, IsEmpty());
+}

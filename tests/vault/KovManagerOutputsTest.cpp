@@ -121,6 +121,27 @@ TEST_F(OutputsTest, ReplacingDeletesAndAddsAgainButNeverASource)
                       Each(testing::Field(&host::LocalService::Announcement::moPath, moInVault(L"old.pdf")))));
 }
 
+TEST_F(OutputsTest, AnOutputThatNeverArrivesIsReportedWhenItsEarlierVersionIsGone)
+{
+    // The first time the vault has an earlier version, which is deleted; the second time it has none.
+    moStore.moPutFile(L"gone.pdf", "old");
+    const std::wstring lost = L"The output file '" + moInVault(L"gone.pdf") +
+                              L"' was not written, and its earlier version is deleted from the vault.";
+    for (const auto& [result, log] : {std::pair{E_KOV_LOCAL_FILE_NOT_FOUND, Texts{lost}}, {S_OK, Texts{}}})
+    {
+        mvStartBoth(true);
+        moLog.clear();
+        moManager.mvSetCurrentFile(moSources[0].get());
+        moManager.mvRegisterOutput(moInVault(L"gone.pdf"), {}, false);
+        mvSave(1, L"b.pdf");
+
+        EXPECT_EQ(mlReturnOutputs(), result);
+        EXPECT_EQ(moLog, log);
+        EXPECT_EQ(moStored(L"b.pdf").moGetVersion().moContent, "new");
+        EXPECT_EQ(moStore.mpFindFile(L"gone.pdf"), nullptr);
+    }
+}
+
 TEST_F(OutputsTest, ALocalFileIsDeletedOnlyWhenTheVaultSaysItHasNone)
 {
     mvStartBoth();
@@ -263,6 +284,8 @@ TEST_F(OutputsTest, WhicheverCallFailsItIsReportedAndNothingStaysCheckedOut)
 
 TEST_F(OutputsTest, TheErrorLogIsAddedOnceAndThenGetsVersions)
 {
+    Texts options;
+    const auto recording = goRecordCalls(L"CheckIn.SetOptions", options);
     const std::wstring log = moInVault(LR"(Logs\run.log)");
     mvStartBoth();
     EXPECT_EQ(moManager.mlAddAndCheckInFile(log), S_FALSE);
@@ -276,13 +299,50 @@ TEST_F(OutputsTest, TheErrorLogIsAddedOnceAndThenGetsVersions)
         gvWriteFile(log, text);
         EXPECT_EQ(moManager.mlAddAndCheckInFile(log), S_OK);
         EXPECT_EQ(moStored(log).moGetVersion().moContent, text);
+        EXPECT_EQ(moStored(log).moGetVersion().moComment, L"Qorvane Task Add-in");
+        EXPECT_TRUE(moManager.mbAnyKeptFileExists());
     }
     EXPECT_THAT(moCheckedOutFiles(), IsEmpty());
+    EXPECT_THAT(options, ElementsAre(L"1", L"1"));
 
+    // The final status lists a kept file only when asked to.
     std::vector<StatusFileRecord> processed;
     EXPECT_EQ(moManager.mlCollectOutputIDs(processed, false), S_OK);
     EXPECT_EQ(moManager.mlCollectOutputIDs(processed, true), S_OK);
-    EXPECT_THAT(processed, SizeIs(1));
+    ASSERT_THAT(processed, SizeIs(1));
+    EXPECT_EQ(processed[0].miFileID, moStored(log).miID);
+    EXPECT_EQ(processed[0].miFolderID, moStore.mpFindFolder(L"Logs")->miID);
+    EXPECT_EQ(processed[0].miVersion, 2);
+
+    // A log that the vault will not take in still tells that the run went wrong.
+    mvStartBoth();
+    moManager.mvCheckOutFile(log);
+    gvWriteFile(log, "third");
+    const auto failing = goFailCalls(L"CheckIn.Run", E_KOV_PERMISSION_DENIED);
+    EXPECT_EQ(moManager.mlAddAndCheckInFile(log), E_KOV_PERMISSION_DENIED);
+    EXPECT_TRUE(moManager.mbAnyKeptFileExists());
+}
+
+TEST_F(OutputsTest, ALogOfAnEarlierRunCountsOnlyForWhatThisRunAdds)
+{
+    const std::wstring log = moInVault(L"run.log");
+    moStore.moPutFile(L"run.log", "earlier");
+    const std::tuple<const char*, std::function<void()>, HRESULT, bool, std::string> cases[] = {
+        {"untouched", [] {}, S_OK, false, "earlier"},
+        {"its local copy gone", [&] { gbDeleteFile(log); }, S_FALSE, false, "earlier"},
+        {"written", [&] { gbAppendToFile(log, " more"); }, S_OK, true, "earlier more"},
+    };
+    for (const auto& [name, change, result, kept, content] : cases)
+    {
+        SCOPED_TRACE(name);
+        mvStartBoth();
+        moManager.mvCheckOutFile(log);
+        change();
+        EXPECT_EQ(moManager.mlAddAndCheckInFile(log), result);
+        EXPECT_EQ(moManager.mbAnyKeptFileExists(), kept);
+        EXPECT_EQ(moStored(L"run.log").moGetVersion().moContent, content);
+        EXPECT_THAT(moCheckedOutFiles(), IsEmpty());
+    }
 }
 
 TEST(LocalService, GetsOneMessageWithThePathCutAndNeedNotBeThere)
