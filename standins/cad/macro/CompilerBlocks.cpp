@@ -160,7 +160,7 @@ statement::Loop Compiler::moLoopVariable()
 void Compiler::mvCountingHeader(const statement::Loop& loop)
 {
     const VARTYPE type = loop.moVariable.miType;
-    if (type == VT_BSTR || type == VT_BOOL || gbIsObject(type) || gbIsArray(type))
+    if (type == VT_BSTR || type == VT_BOOL || gbIsObject(type) || gbIsArray(type) || gbIsRecord(type))
         gvRefuse(L"Type mismatch");
 
     moTokens.mvExpect(L"=");
@@ -176,6 +176,8 @@ void Compiler::mvEachHeader(const statement::Loop& loop)
     moTokens.mvExpect(L"In");
     Expression collection = moParser.moExpression();
     const bool array = gbIsArray(collection.miType);
+    if (gbHoldsRecords(collection.miType))
+        gvRefuse(L"For Each may not be used on array of user-defined types");
     if (!array && !gbMayBeObject(collection))
         gvRefuse(L"For Each may only iterate over a collection object or an array");
     if (array ? loop.moVariable.miType != VT_VARIANT : !gbMayBeObject(loop.moVariable))
@@ -220,7 +222,20 @@ void Compiler::mvWhile()
 
 void Compiler::mvWith()
 {
-    const Expression object = moKeep(Assignment::Set, moParser.moExpression());
+    // A record is named again at each use, so that its fields are its own and not those of a copy.
+    Expression record = moParser.moExpression();
+    if (gbIsRecord(record.miType))
+    {
+        if (!record.mbIsVariable() && record.meKind != Expression::Kind::Field &&
+            record.meKind != Expression::Kind::Index)
+            gvRefuse(L"Invalid use of a user-defined type");
+        moScope.mvEnterWith(record);
+        mvInnerBlock();
+        moScope.mvLeaveWith();
+        return mvClose({L"End", L"With"});
+    }
+
+    const Expression object = moKeep(Assignment::Set, std::move(record));
     if (!gbMayBeObject(object))
         gvRefuse(L"With object must be Object or Variant");
 
