@@ -314,14 +314,14 @@ TEST_F(MacroEngineTest, FindsFilesAndPrintsNowhere)
 
 TEST_F(MacroEngineTest, HasTypesAndEnumerations)
 {
-    const std::wstring declarations = LR"(Private Type Part
+    const std::wstring declarations = LR"(Public Type Part
             Name As String
             Count As Long
             Sizes(1 To 3) As Double ' fixed
             Tags() As String
 
         End Type
-        Public Type Order
+        Private Type Order
             Lines(2) As Part
             Main As Part
         End Type
@@ -369,6 +369,7 @@ TEST_F(MacroEngineTest, HasTypesAndEnumerations)
             {L"Dim p As Part: p = 1", L"20: Type mismatch"},
             {L"Dim p As Part, o As Order: p = o", L"20: Type mismatch"},
             {L"Dim p As Part: F = p + 1", L"20: Type mismatch"},
+            {L"Dim p As Part: Do While p: Loop", L"20: Type mismatch"},
             {L"Dim p As Part: p.Missing = 1", L"20: Method or data member not found"},
             {L"Dim p As Part: p.Sizes = Array(1)", L"20: Can't assign to array"},
             {L"Dim ps(1) As Part: For Each v In ps: Next",

@@ -12,6 +12,14 @@ bool gbSameVariable(const Expression& left, const Expression& right)
     return left.meKind == right.meKind && left.miSlot == right.miSlot;
 }
 
+// A record is no condition; a number or a text may be one.
+Expression goTest(Expression condition)
+{
+    if (gbIsRecord(condition.miType))
+        gvRefuse(L"Type mismatch");
+    return condition;
+}
+
 void gvRequireLineStart(bool startsLine)
 {
     if (!startsLine)
@@ -33,7 +41,7 @@ Label Compiler::miCondition()
 {
     const Label otherwise = miNewLabel();
     miStatementLine = moTokens.miLine();
-    mvEmit(statement::JumpIf{moParser.moExpression(), false, otherwise});
+    mvEmit(statement::JumpIf{goTest(moParser.moExpression()), false, otherwise});
     moTokens.mvExpect(L"Then");
     return otherwise;
 }
@@ -198,11 +206,11 @@ void Compiler::mvDo()
     mvPlace(start);
     const std::optional<bool> untilFirst = acceptTest();
     if (untilFirst)
-        mvEmit(statement::JumpIf{moParser.moExpression(), *untilFirst, exit});
+        mvEmit(statement::JumpIf{goTest(moParser.moExpression()), *untilFirst, exit});
     mvLoopBlock({L"Do", exit});
     mvClose({L"Loop"});
     if (const std::optional<bool> untilLast = untilFirst ? std::nullopt : acceptTest())
-        mvEmit(statement::JumpIf{moParser.moExpression(), !*untilLast, start});
+        mvEmit(statement::JumpIf{goTest(moParser.moExpression()), !*untilLast, start});
     else
         mvEmit(statement::Jump{start});
     mvPlace(exit);
@@ -213,7 +221,7 @@ void Compiler::mvWhile()
     const Label start = miNewLabel();
     const Label exit = miNewLabel();
     mvPlace(start);
-    mvEmit(statement::JumpIf{moParser.moExpression(), false, exit});
+    mvEmit(statement::JumpIf{goTest(moParser.moExpression()), false, exit});
     mvInnerBlock();
     mvClose({L"Wend"});
     mvEmit(statement::Jump{start});
