@@ -113,7 +113,15 @@ long Application::miRunMacro(const std::wstring& path, const std::wstring& modul
     if (moduleName != L"QVMacro1")
         return NoSuchProcedure;
 
-    const MacroHost host{{{L"Application", goCreate<MacroApplication>(this).mpGet()}}, moSession.mpLibrary};
+    // A box that the macro shows is the application's, and has its name when the macro gives none.
+    const HWND window = Scenario::mzGet().mhMainWindow;
+    wchar_t name[100] = L"";
+    GetWindowTextW(window, name, static_cast<int>(std::size(name)));
+    const MacroHost host{{{L"Application", goCreate<MacroApplication>(this).mpGet()}},
+                         moSession.mpLibrary,
+                         window,
+                         name,
+                         [](const std::wstring& line) { Scenario::mzGet().mvNote(L"DebugPrint", line); }};
     const MacroOutcome outcome = goRunMacro(goDecode(goReadFile(path)), procedure, host);
     if (outcome.meKind != MacroOutcome::Kind::Done)
         Scenario::mzGet().mvNote(L"MacroError",

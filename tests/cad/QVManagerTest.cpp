@@ -286,6 +286,69 @@ TEST_F(QVManagerTest, AMacroThatNeverReturnsIsEndedAfterHalfAnHour)
     }
 }
 
+TEST_F(QVManagerTest, AMacrosMessageBoxWithAKnownTitleIsAnswered)
+{
+    // Enter presses the default button; a box without a title of its own has the application's name.
+    ASSERT_EQ(mlStartWith(""), S_OK);
+    EXPECT_EQ(
+        mlRun(
+            L"Debug.Print MsgBox(\"Replace the drawing?\", vbYesNo + vbDefaultButton2, \"Qorvane - Export\")\n"
+            L"Debug.Print MsgBox(\"Exported.\", vbOKCancel + vbInformation)"),
+        S_OK);
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"DebugPrint"), ElementsAre(L"7", L"1"));
+    EXPECT_EQ(miStarts(), 1u);
+}
+
+TEST_F(QVManagerTest, AMacrosMessageBoxWithAnUnknownTitleStaysUntilTheTimeOutEndsTheApplication)
+{
+    ASSERT_EQ(mlStartWith(""), S_OK);
+    static_cast<void>(FastClock::mzTakeFullWaits());
+    const DWORD id = cad::Workstation::mzRunningProcesses().at(0);
+    const Handle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, id));
+
+    // The box is the application's own, modal to its window, with the macro's caption and buttons.
+    FastClock::miSpeed = 1000;
+    bool shown = false;
+    size_t seconds = 0;
+    std::thread watch([&] {
+        for (int look = 0; look < 500 && !shown; ++look, Sleep(10))
+        {
+            const HWND box = FindWindowW(L"#32770", L"Export");
+            DWORD owner = 0;
+            wchar_t ownerTitle[64] = L"";
+            GetWindowThreadProcessId(box, &owner);
+            GetWindowTextW(GetWindow(box, GW_OWNER), ownerTitle, 64);
+            shown = box && owner == id && std::wstring_view(ownerTitle) == L"Qorvane 2025" &&
+                    FindWindowExW(box, nullptr, L"Button", L"&Yes") &&
+                    FindWindowExW(box, nullptr, L"Button", L"&No");
+        }
+        WaitForSingleObject(process, INFINITE);
+        FastClock::miSpeed = 10;
+        seconds = FastClock::mzTakeFullWaits().size();
+    });
+
+    // The box shows on the first try only, and the application started again runs the macro to its end.
+    const std::wstring shownBefore = moScratch(L"shown.txt");
+    EXPECT_EQ(mlRun(L"If Dir(\"" + shownBefore +
+                    L"\") = \"\" Then\n"
+                    L"CreateObject(\"Scripting.FileSystemObject\").CreateTextFile \"" +
+                    shownBefore +
+                    L"\"\n"
+                    L"Debug.Print MsgBox(\"Keep the old revision?\", vbYesNo + vbQuestion, \"Export\")\n"
+                    L"End If\n"
+                    L"Debug.Print \"done\""),
+              S_OK);
+    watch.join();
+
+    EXPECT_TRUE(shown);
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process, &exitCode);
+    EXPECT_EQ(exitCode, 255u);
+    EXPECT_THAT(seconds, testing::AllOf(testing::Ge(1800u), testing::Lt(1850u)));
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"DebugPrint"), ElementsAre(L"done"));
+    EXPECT_EQ(miStarts(), 2u);
+}
+
 TEST_F(QVManagerTest, AnApplicationThatWillNotQuitIsTerminated)
 {
     ASSERT_EQ(mlStartWith("fault = QuitSession; 0; ignore"), S_OK);

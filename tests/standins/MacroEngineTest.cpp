@@ -244,6 +244,160 @@ TEST_F(MacroEngineTest, HasTheBuiltInFunctions)
     });
 }
 
+TEST_F(MacroEngineTest, FormatsNumbersDatesAndTexts)
+{
+    // 7 March 2025, a Friday, at 14:05:09.
+    moHost.moGlobals.emplace_back(L"Day", Variant::mzFromDate(45723 + 50709.0 / 86400));
+    mvExpectValues({
+        {L"Format(1234.5, \"0.00\") & \" \" & Format(1234567.891, \"#,##0.00\") & \" \" & Format(1234567, \"#,##0,\")",
+         L"1234.50 1,234,567.89 1,235"},
+        {L"Format(0.5, \"0%\") & \"|\" & Format(7, \"000\") & \"|\" & Format(0, \"#\") & \"|\" & Format(5, \"#.##\")",
+         L"50%|007||5."},
+        {L"Format(1.005, \"0.00\") & \" \" & Format(2.5, \"0\") & \" \" & Format(-0.5, \"0\") & \" \" & "
+         L"Format(\"3.14159\", \"0.000\")",
+         L"1.01 3 -1 3.142"},
+        {L"Format(-3.456, \"0.0;(0.0)\") & Format(0, \"0;-0;\"\"zero\"\"\") & Format(-2, \"\\$0\")",
+         L"(3.5)zero-$2"},
+        {L"Format(123456789, \"000-00-0000\") & \" \" & Format(12345, \"0.00E+00\") & \" \" & Format(0.00012, \"0.0E-00\")",
+         L"123-45-6789 1.23E+04 1.2E-04"},
+        {L"Format(1234.5, \"Standard\") & \"|\" & Format(0.256, \"Percent\") & \"|\" & Format(3, \"fixed\") & \"|\" & "
+         L"Format(0, \"Yes/No\") & Format(2, \"On/Off\") & Format(1.5, \"General Number\")",
+         L"1,234.50|25.60%|3.00|NoOn1.5"},
+        {L"Format(Day, \"yyyy-mm-dd hh:nn:ss\") & \" \" & Format(Day, \"yymmdd_hhmm\") & \" \" & "
+         L"Format(Day, \"d/m/yyyy h:mm AM/PM\")",
+         L"2025-03-07 14:05:09 250307_1405 7/3/2025 2:05 PM"},
+        {L"Format(Day, \"dddd, mmmm d\") & \" \" & Format(Day, \"ddd mmm q ww w y\") & \" \" & "
+         L"Format(Day, \"ww w\", vbMonday, vbFirstFourDays)",
+         L"Friday, March 7 Fri Mar 1 10 6 66 10 5"},
+        {L"Format(Day, \"Short Date\") & \"|\" & Format(Day, \"General Date\") & \"|\" & Format(Day, \"Long Date\")",
+         L"3/7/2025|3/7/2025 2:05:09 PM|Friday, March 7, 2025"},
+        {L"Format(45723, \"yyyy\") & Format(\"2025-03-07\", \"\\d\\a\\y d\") & Format(Day, \"\"\"at\"\" h\")",
+         L"2025day 7at 14"},
+        {L"Format(\"abc\", \">\") & Format(\"AbC\", \"<\") & \"|\" & Format(\"12345\", \"@@@-@@\") & \"|\" & "
+         L"Format(\"ab\", \"@@@@\") & \"|\" & Format(\"ab\", \"!@@@@\") & \"|\" & Format(\"abc\", \"&&\")",
+         L"ABCabc|123-45|  ab|ab  |abc"},
+        {L"Format(45723.5) & Format(True) & Format(Empty) & Format(\"abc\", \"0.00\")", L"45723.5Trueabc"},
+        {L"Format(Null, \"0\")", L"Null"},
+        {L"Format$(Null)", L"error 94"},
+        {L"Format(Array(1), \"0\")", L"error 13"},
+    });
+}
+
+TEST_F(MacroEngineTest, FindsFilesAndPrintsNowhere)
+{
+    const auto folder = std::filesystem::temp_directory_path() / goFormat(L"dir%lu", GetCurrentProcessId());
+    std::filesystem::create_directories(folder / L"sub");
+    for (const wchar_t* name : {L"a.txt", L"c.log", L"h.txt"})
+        std::ofstream(folder / name).put('x');
+    SetFileAttributesW((folder / L"h.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    moHost.moGlobals.emplace_back(L"Folder", folder.wstring());
+    std::vector<std::wstring> printed;
+    moHost.mvPrint = [&](const std::wstring& line) { printed.push_back(line); };
+
+    mvExpectBodies({
+        {L"n = Dir(Folder & \"\\*.txt\"): Do While n <> \"\": F = F & n & \";\": n = Dir: Loop", L"a.txt;"},
+        {L"F = Dir(Folder & \"\\*.txt\", vbHidden) & Dir() & Dir$() & \"|\" & Dir(Folder & \"\\no*\")",
+         L"a.txth.txt|"},
+        {L"F = Dir(Folder & \"\\sub\", vbDirectory) & \"|\" & Dir(Folder & \"\\sub\") & \"|\" & Dir(Folder & \"\\c.log\")",
+         L"sub||c.log"},
+        {L"n = Dir(Folder & \"\\\", vbDirectory): Do While n <> \"\": F = F + 1: n = Dir(): Loop", L"5"},
+        {L"n = Dir(Folder & \"\\a.txt\"): n = Dir(): n = Dir()", L"error 5"},
+        {L"Debug.Print \"a\"; 1; -2, \"b\";: Debug.Print: Debug.Print Null, F", L""},
+        {L"Debug.Print 1 / 0", L"error 11"},
+        {L"Debug.Print (1, 2)", L"1: Expected: )"},
+        {L"Debug.Assert 1", L"1: Expected: Print"},
+    });
+    EXPECT_THAT(printed, testing::ElementsAre(L"a 1 -2 " + std::wstring(7, L' ') + L"b", L"",
+                                              L"Null" + std::wstring(10, L' ')));
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(MacroEngineTest, HasTypesAndEnumerations)
+{
+    const std::wstring declarations = LR"(Public Type Part
+            Name As String
+            Count As Long
+            Sizes(1 To 3) As Double ' fixed
+            Tags() As String
+
+        End Type
+        Private Type Order
+            Lines(2) As Part
+            Main As Part
+        End Type
+        Enum Colour
+            Red
+            Green = 5
+            Blue
+        End Enum
+        Sub Fill(p As Part): p.Name = "filled": p.Count = p.Count + 1: End Sub
+        Function Described(p As Part) As String: Described = p.Name & p.Count: End Function
+        Function Made() As Part: Made.Name = "made": End Function
+        )";
+    mvExpectModules(
+        {
+            {L"Dim p As Part: p.Name = \"bolt\": p.Count = \"3\": p.Sizes(2) = 1.5: F = p.Name & p.Count & p.Sizes(2)",
+             L"bolt31.5"},
+            {L"Dim p As Part: F = p.Count & \"[\" & p.Name & \"]\" & TypeName(p.Name) & UBound(p.Sizes)",
+             L"0[]String3"},
+            {L"Dim p As Part, q As Part: p.Name = \"a\": q = p: q.Name = \"b\": F = p.Name & q.Name", L"ab"},
+            {L"Dim o As Order: o.Lines(1).Count = 4: o.Main.Name = \"m\"\n"
+             L"With o.Lines(1): .Name = \"x\": .Count = .Count + 1: End With\n"
+             L"F = o.Lines(1).Name & o.Lines(1).Count & o.Main.Name & UBound(o.Lines)",
+             L"x5m2"},
+            {L"Dim ps() As Part: ReDim ps(1): ps(1).Name = \"n\": ReDim Preserve ps(2): ps(2).Count = 7\n"
+             L"F = ps(1).Name & ps(2).Count & ps(0).Count",
+             L"n70"},
+            {L"Dim p As Part: Fill p: Fill p: F = Described(p) & Made().Name", L"filled2made"},
+            {L"Dim p As Part: p.Tags = Split(\"a b\"): ReDim Preserve p.Tags(2): F = Join(p.Tags, \"-\")",
+             L"a-b-"},
+            {L"Dim c As Colour: c = Colour.Green: F = Red & Green & Blue & (c + 1) & TypeName(Colour.Blue)",
+             L"0566Long"},
+            {L"Dim p As Part: p.Count = \"x\"", L"error 13"},
+            {L"Dim p As Part: p.Sizes(4) = 1", L"error 9"},
+            {L"Dim p As Part: F = p",
+             L"20: " + std::wstring(L"Only user-defined types defined in public object "
+                                    L"modules can be coerced to or from a variant or passed "
+                                    L"to late-bound functions")},
+            {L"Dim p As Part: Debug.Print p",
+             L"20: Only user-defined types defined in public object modules can be "
+             L"coerced to or from a variant or passed to late-bound functions"},
+            {L"Dim p As Part: Application.Types p",
+             L"20: Only user-defined types defined in public object modules "
+             L"can be coerced to or from a variant or passed to late-bound "
+             L"functions"},
+            {L"Dim p As Part: p = 1", L"20: Type mismatch"},
+            {L"Dim p As Part, o As Order: p = o", L"20: Type mismatch"},
+            {L"Dim p As Part: F = p + 1", L"20: Type mismatch"},
+            {L"Dim p As Part: Do While p: Loop", L"20: Type mismatch"},
+            {L"Dim p As Part: p.Missing = 1", L"20: Method or data member not found"},
+            {L"Dim p As Part: p.Sizes = Array(1)", L"20: Can't assign to array"},
+            {L"Dim ps(1) As Part: For Each v In ps: Next",
+             L"20: For Each may not be used on array of user-defined types"},
+            {L"Dim p As Part: Set p = Nothing", L"20: Object required"},
+        },
+        declarations + L"Function F(): ", L"\nEnd Function");
+
+    mvExpectModules({
+        {L"Type T\nEnd Type", L"2: User-defined type must have at least one member"},
+        {L"Type T\nx\nEnd Type", L"2: Expected: As"},
+        {L"Type T\nx As T\nEnd Type", L"2: User-defined type not defined: T"},
+        {L"Type T\nx As Long\nX As Long\nEnd Type", L"3: Duplicate declaration in current scope: X"},
+        {L"Type T\nx As Long", L"2: Expected: End Type"},
+        {L"Type T\nx As Long\nEnd Type\nSub S(ByVal t As T)\nEnd Sub",
+         L"4: User-defined type may not be passed ByVal"},
+        {L"Type T\nx As Long\nEnd Type\nSub S(Optional t As T)\nEnd Sub",
+         L"4: Optional argument must be Variant or intrinsic type"},
+        {L"Type T\nx As Long\nEnd Type\nConst c As T = 1", L"4: Invalid type for constant"},
+        {L"Enum E\nA = \"x\"\nEnd Enum", L"2: Type mismatch"},
+        {L"Enum E\nA = 2147483647\nB\nEnd Enum", L"3: Overflow"},
+        {L"Enum E\nA\nEnd Enum\nEnum E\nB\nEnd Enum", L"4: Duplicate declaration in current scope: E"},
+        {L"Sub A()\nEnd Sub\nType T\nx As Long\nEnd Type",
+         L"3: Only comments may appear after End Sub or End Function"},
+        {L"Sub A()\nType T\nEnd Sub", L"2: Unexpected: Type"},
+    });
+}
+
 TEST_F(MacroEngineTest, ConvertsToTheDeclaredType)
 {
     mvExpectBodies({

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "standins/cad/macro/Error.h"
+#include "standins/cad/macro/MacroEngine.h"
 #include "standins/cad/macro/Place.h"
 #include "standins/cad/macro/Values.h"
 
@@ -12,7 +13,10 @@ namespace macro
 class Arguments
 {
 public:
-    Arguments(std::span<const Place> places, Error& err) : moPlaces(places), moErr(err) {}
+    Arguments(std::span<const Place> places, Error& err, const MacroHost& host)
+        : moPlaces(places), moErr(err), moHost(host)
+    {
+    }
 
     [[nodiscard]] bool mbHas(size_t index) const
     {
@@ -35,6 +39,7 @@ public:
 
     const std::span<const Place> moPlaces;
     Error& moErr;
+    const MacroHost& moHost;
 };
 
 inline void gvRequireValid(bool argumentIsValid)

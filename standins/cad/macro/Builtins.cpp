@@ -37,17 +37,50 @@ constexpr std::pair<std::wstring_view, int> oNumberConstants[] = {
     {L"vbFromUnicode", iFromUnicode},
     {L"vbOKOnly", MB_OK},
     {L"vbOKCancel", MB_OKCANCEL},
+    {L"vbAbortRetryIgnore", MB_ABORTRETRYIGNORE},
     {L"vbYesNoCancel", MB_YESNOCANCEL},
     {L"vbYesNo", MB_YESNO},
+    {L"vbRetryCancel", MB_RETRYCANCEL},
     {L"vbCritical", MB_ICONERROR},
     {L"vbQuestion", MB_ICONQUESTION},
     {L"vbExclamation", MB_ICONWARNING},
     {L"vbInformation", MB_ICONINFORMATION},
+    {L"vbDefaultButton1", MB_DEFBUTTON1},
+    {L"vbDefaultButton2", MB_DEFBUTTON2},
+    {L"vbDefaultButton3", MB_DEFBUTTON3},
+    {L"vbApplicationModal", MB_APPLMODAL},
+    {L"vbSystemModal", MB_SYSTEMMODAL},
+    {L"vbMsgBoxSetForeground", MB_SETFOREGROUND},
     {L"vbOK", IDOK},
     {L"vbCancel", IDCANCEL},
+    {L"vbAbort", IDABORT},
+    {L"vbRetry", IDRETRY},
+    {L"vbIgnore", IDIGNORE},
     {L"vbYes", IDYES},
     {L"vbNo", IDNO},
+    {L"vbNormal", 0},
+    {L"vbReadOnly", FILE_ATTRIBUTE_READONLY},
+    {L"vbHidden", FILE_ATTRIBUTE_HIDDEN},
+    {L"vbSystem", FILE_ATTRIBUTE_SYSTEM},
+    {L"vbVolume", 8},
+    {L"vbDirectory", FILE_ATTRIBUTE_DIRECTORY},
+    {L"vbArchive", FILE_ATTRIBUTE_ARCHIVE},
+    {L"vbUseSystemDayOfWeek", 0},
+    {L"vbSunday", 1},
+    {L"vbMonday", 2},
+    {L"vbTuesday", 3},
+    {L"vbWednesday", 4},
+    {L"vbThursday", 5},
+    {L"vbFriday", 6},
+    {L"vbSaturday", 7},
+    {L"vbUseSystem", 0},
+    {L"vbFirstJan1", 1},
+    {L"vbFirstFourDays", 2},
+    {L"vbFirstFullWeek", 3},
 };
+
+// Where a Print statement would begin its next item after a comma.
+constexpr size_t iPrintZone = 14;
 
 template <VARTYPE type>
 Variant goConvertTo(const Arguments& arguments)
@@ -161,10 +194,37 @@ Variant goEnviron(const Arguments& arguments)
     return value;
 }
 
+// Modal to the application's window, which nobody may see; the box itself shows all the same.
 Variant goMsgBox(const Arguments& arguments)
 {
-    return MessageBoxW(nullptr, arguments.moText(0).c_str(), arguments.moText(2, L"Qorvane").c_str(),
-                       arguments.miNumber(1, MB_OK));
+    const MacroHost& host = arguments.moHost;
+    return MessageBoxW(host.mhWindow, arguments.moText(0).c_str(),
+                       arguments.moText(2, host.moName.c_str()).c_str(), arguments.miNumber(1, MB_OK));
+}
+
+// A number stands between blanks, the first of which its minus sign takes.
+Variant goDebugPrint(const Arguments& arguments)
+{
+    std::wstring line;
+    for (const Place& place : arguments.moPlaces)
+    {
+        const Variant value = goPlainValue(place.moLoad());
+        const VARTYPE type = value.vt;
+        if (gbIsMissing(value))
+            line.append(iPrintZone - line.size() % iPrintZone, L' ');
+        else if (type == VT_NULL)
+            line += L"Null";
+        else if (gbIsWhole(type) || type == VT_R4 || type == VT_R8)
+        {
+            const std::wstring number = goToText(value);
+            line += (number.starts_with(L'-') ? L"" : L" ") + number + L' ';
+        }
+        else
+            line += goToText(value);
+    }
+    if (arguments.moHost.mvPrint)
+        arguments.moHost.mvPrint(line);
+    return {};
 }
 
 Variant goErrClear(const Arguments& arguments)
@@ -216,7 +276,8 @@ constexpr Builtin oBuiltins[] = {
     {L"CreateObject", 1, 1, VT_VARIANT, [](In in) { return goCreateObject(in.moText(0)); }},
     {L"Now", 0, 0, VT_VARIANT, goNow},
     {L"Environ", 1, 1, VT_VARIANT, goEnviron, Builtin::HasTextForm},
-    {L"MsgBox", 1, 3, VT_I4, goMsgBox},
+    {L"MsgBox", 1, 5, VT_I4, goMsgBox},
+    {L"Debug.Print", 0, SIZE_MAX, iNoResult, goDebugPrint},
 
     {L"Err.Number", 0, 0, VT_I4, [](In in) -> Variant { return in.moErr.miNumber; }},
     {L"Err.Description", 0, 0, VT_BSTR, [](In in) -> Variant { return in.moErr.moDescription; }},
@@ -228,7 +289,8 @@ constexpr Builtin oBuiltins[] = {
 auto goIndexBuiltins()
 {
     std::map<std::wstring_view, const Builtin*, LessNoCase> index;
-    for (const std::span<const Builtin> table : {std::span<const Builtin>(oBuiltins), goTextBuiltins()})
+    for (const std::span<const Builtin> table :
+         {std::span<const Builtin>(oBuiltins), goTextBuiltins(), goFileBuiltins(), goFormatBuiltins()})
     {
         for (const Builtin& builtin : table)
             index[builtin.moName] = &builtin;

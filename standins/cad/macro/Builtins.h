@@ -35,6 +35,8 @@ struct Builtin
 [[nodiscard]] const Builtin* gpFindBuiltin(std::wstring_view name);
 [[nodiscard]] std::optional<Variant> goFindConstant(std::wstring_view name);
 
-// The functions on strings, which have a source file to themselves.
+// The functions on strings, on files, and Format, which have source files to themselves.
 [[nodiscard]] std::span<const Builtin> goTextBuiltins();
+[[nodiscard]] std::span<const Builtin> goFileBuiltins();
+[[nodiscard]] std::span<const Builtin> goFormatBuiltins();
 } // namespace macro

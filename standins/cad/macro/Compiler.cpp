@@ -5,6 +5,8 @@
 #include "standins/cad/macro/Preprocessor.h"
 #include "standins/cad/macro/Values.h"
 
+#include <algorithm>
+
 namespace macro
 {
 namespace
@@ -13,6 +15,8 @@ void gvCheckParameter(const Procedure& procedure, const Parameter& parameter)
 {
     if (gbIsArray(parameter.miType) && (parameter.mbByValue || parameter.moDefault))
         gvRefuse(L"Array argument must be ByRef and not Optional");
+    if (gbIsRecord(parameter.miType) && parameter.mbByValue)
+        gvRefuse(L"User-defined type may not be passed ByVal");
 
     for (const Parameter& earlier : procedure.moParameters)
     {
@@ -78,6 +82,10 @@ void Compiler::mvModuleStatement()
         gvRefuse(L"Only comments may appear after End Sub or End Function");
     else if (moTokens.mbAccept(L"Const"))
         mvConstants();
+    else if (moTokens.mbAccept(L"Type"))
+        mvRecord();
+    else if (moTokens.mbAccept(L"Enum"))
+        mvEnumeration();
     else if (moTokens.mbAccept(L"Declare"))
         mvImport();
     else if (access || moTokens.mbAccept(L"Dim"))
@@ -163,6 +171,8 @@ Parameter Compiler::moParameter()
     parameter.miType = miAsClause() | (array ? VT_ARRAY : 0);
     if (!optional)
         return parameter;
+    if (gbIsRecord(parameter.miType))
+        gvRefuse(L"Optional argument must be Variant or intrinsic type");
 
     if (!moTokens.mbAccept(L"="))
         parameter.moDefault = parameter.miType == VT_VARIANT ? goMissing() : goInitialValue(parameter.miType);
@@ -194,9 +204,74 @@ void Compiler::mvConstants()
     {
         const std::wstring_view name = moTokens.moExpectName();
         const VARTYPE type = miAsClause();
+        if (gbIsRecord(type))
+            gvRefuse(L"Invalid type for constant");
         moTokens.mvExpect(L"=");
         moScope.mvDeclare(name, goConstant(goConvert(moParser.moConstant(), type)));
     } while (moTokens.mbAccept(L","));
+}
+
+// A module's own type: fields, each with its type, one to a line.
+void Compiler::mvRecord()
+{
+    Record record{std::wstring(moTokens.moExpectName()), {}};
+    if (moProgram.moRecords.size() > size_t{iLastRecordType - iFirstRecordType})
+        gvRefuse(L"Too many user-defined types");
+
+    for (mvNextMember(L"Type"); !moTokens.mbAt(L"End"); mvNextMember(L"Type"))
+    {
+        const std::wstring_view name = moTokens.moExpectName();
+        if (std::ranges::any_of(record.moFields,
+                                [&](const auto& field) { return gbEqualNoCase(field.first, name); }))
+            gvRefuse(L"Duplicate declaration in current scope: " + std::wstring(name));
+
+        Variable field;
+        const bool array = moTokens.mbAt(L"(");
+        if (array && !mbAcceptEmptyParentheses())
+            field.moFixedBounds = goFixedBounds(moBounds());
+        if (!moTokens.mbAt(L"As"))
+            gvRefuse(L"Expected: As");
+        field.miType = miAsClause() | (array ? VT_ARRAY : 0);
+        record.moFields.emplace_back(name, field);
+    }
+    mvClose({L"End", L"Type"});
+    if (record.moFields.empty())
+        gvRefuse(L"User-defined type must have at least one member");
+
+    const std::wstring name = record.moName;
+    moProgram.moRecords.push_back(std::move(record));
+    moScope.mvDeclareType(name, giRecordType(moProgram.moRecords.size() - 1));
+}
+
+// Named Long constants, each one more than the one before unless it is given a value. The enumeration is also
+// a type, and qualifies its members.
+void Compiler::mvEnumeration()
+{
+    const std::wstring enumeration(moTokens.moExpectName());
+    moScope.mvDeclareType(enumeration, VT_I4);
+
+    LONGLONG next = 0;
+    for (mvNextMember(L"Enum"); !moTokens.mbAt(L"End"); mvNextMember(L"Enum"))
+    {
+        const std::wstring_view name = moTokens.moExpectName();
+        if (moTokens.mbAccept(L"="))
+            next = giToWhole(moParser.moConstant());
+        const Variant value = goFromWhole(next++, VT_I4);
+        moScope.mvDeclare(name, goConstant(value));
+        moScope.mvDeclare(enumeration + L'.' + std::wstring(name), goConstant(value));
+    }
+    mvClose({L"End", L"Enum"});
+}
+
+// Blank lines and comments may stand between the members of a block.
+void Compiler::mvNextMember(std::wstring_view block)
+{
+    moTokens.mvExpectLineEnd();
+    while (moTokens.mbAt(Token::Kind::EndOfLine))
+        moTokens.moTake();
+    miStatementLine = moTokens.miLine();
+    if (moTokens.mbAt(Token::Kind::EndOfText))
+        gvRefuse(L"Expected: End " + std::wstring(block));
 }
 
 // (upper) or (lower To upper).

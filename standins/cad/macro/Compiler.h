@@ -44,6 +44,9 @@ private:
     Parameter moParameter();
     void mvVariables();
     void mvConstants();
+    void mvRecord();
+    void mvEnumeration();
+    void mvNextMember(std::wstring_view block);
     std::pair<Expression, Expression> moBounds();
     VARTYPE miAsClause();
     bool mbAcceptEmptyParentheses();
@@ -63,6 +66,7 @@ private:
     void mvOnError();
     void mvResume();
     void mvExit();
+    void mvDebug();
 
     void mvEmit(statement::Action action);
     Label miNewLabel();

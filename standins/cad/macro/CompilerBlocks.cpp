@@ -12,6 +12,14 @@ bool gbSameVariable(const Expression& left, const Expression& right)
     return left.meKind == right.meKind && left.miSlot == right.miSlot;
 }
 
+// A record is no condition; a number or a text may be one.
+Expression goTest(Expression condition)
+{
+    if (gbIsRecord(condition.miType))
+        gvRefuse(L"Type mismatch");
+    return condition;
+}
+
 void gvRequireLineStart(bool startsLine)
 {
     if (!startsLine)
@@ -33,7 +41,7 @@ Label Compiler::miCondition()
 {
     const Label otherwise = miNewLabel();
     miStatementLine = moTokens.miLine();
-    mvEmit(statement::JumpIf{moParser.moExpression(), false, otherwise});
+    mvEmit(statement::JumpIf{goTest(moParser.moExpression()), false, otherwise});
     moTokens.mvExpect(L"Then");
     return otherwise;
 }
@@ -160,7 +168,7 @@ statement::Loop Compiler::moLoopVariable()
 void Compiler::mvCountingHeader(const statement::Loop& loop)
 {
     const VARTYPE type = loop.moVariable.miType;
-    if (type == VT_BSTR || type == VT_BOOL || gbIsObject(type) || gbIsArray(type))
+    if (type == VT_BSTR || type == VT_BOOL || gbIsObject(type) || gbIsArray(type) || gbIsRecord(type))
         gvRefuse(L"Type mismatch");
 
     moTokens.mvExpect(L"=");
@@ -176,6 +184,8 @@ void Compiler::mvEachHeader(const statement::Loop& loop)
     moTokens.mvExpect(L"In");
     Expression collection = moParser.moExpression();
     const bool array = gbIsArray(collection.miType);
+    if (gbHoldsRecords(collection.miType))
+        gvRefuse(L"For Each may not be used on array of user-defined types");
     if (!array && !gbMayBeObject(collection))
         gvRefuse(L"For Each may only iterate over a collection object or an array");
     if (array ? loop.moVariable.miType != VT_VARIANT : !gbMayBeObject(loop.moVariable))
@@ -196,11 +206,11 @@ void Compiler::mvDo()
     mvPlace(start);
     const std::optional<bool> untilFirst = acceptTest();
     if (untilFirst)
-        mvEmit(statement::JumpIf{moParser.moExpression(), *untilFirst, exit});
+        mvEmit(statement::JumpIf{goTest(moParser.moExpression()), *untilFirst, exit});
     mvLoopBlock({L"Do", exit});
     mvClose({L"Loop"});
     if (const std::optional<bool> untilLast = untilFirst ? std::nullopt : acceptTest())
-        mvEmit(statement::JumpIf{moParser.moExpression(), !*untilLast, start});
+        mvEmit(statement::JumpIf{goTest(moParser.moExpression()), !*untilLast, start});
     else
         mvEmit(statement::Jump{start});
     mvPlace(exit);
@@ -211,7 +221,7 @@ void Compiler::mvWhile()
     const Label start = miNewLabel();
     const Label exit = miNewLabel();
     mvPlace(start);
-    mvEmit(statement::JumpIf{moParser.moExpression(), false, exit});
+    mvEmit(statement::JumpIf{goTest(moParser.moExpression()), false, exit});
     mvInnerBlock();
     mvClose({L"Wend"});
     mvEmit(statement::Jump{start});
@@ -220,7 +230,20 @@ void Compiler::mvWhile()
 
 void Compiler::mvWith()
 {
-    const Expression object = moKeep(Assignment::Set, moParser.moExpression());
+    // A record is named again at each use, so that its fields are its own and not those of a copy.
+    Expression record = moParser.moExpression();
+    if (gbIsRecord(record.miType))
+    {
+        if (!record.mbIsVariable() && record.meKind != Expression::Kind::Field &&
+            record.meKind != Expression::Kind::Index)
+            gvRefuse(L"Invalid use of a user-defined type");
+        moScope.mvEnterWith(record);
+        mvInnerBlock();
+        moScope.mvLeaveWith();
+        return mvClose({L"End", L"With"});
+    }
+
+    const Expression object = moKeep(Assignment::Set, std::move(record));
     if (!gbMayBeObject(object))
         gvRefuse(L"With object must be Object or Variant");
 

@@ -22,6 +22,9 @@ void gvCheckAssignment(Assignment assignment, const Expression& target, const Ex
         gvRefuse(L"Assignment to a procedure not permitted");
     if (assignment == Assignment::Set && !(gbMayBeObject(target) && gbMayBeObject(value)))
         gvRefuse(L"Object required");
+    if ((gbHoldsRecords(target.miType) || gbHoldsRecords(value.miType)) && target.miType != value.miType)
+        gvRefuse(target.miType == VT_VARIANT || value.miType == VT_VARIANT ? oRecordAsVariant
+                                                                           : L"Type mismatch");
     if (target.mbFixedArray ||
         (gbIsArray(target.miType) && value.miType != target.miType && value.miType != VT_VARIANT))
         gvRefuse(L"Can't assign to array");
@@ -73,12 +76,12 @@ bool Compiler::mbAtBlockEnd() const
 void Compiler::mvStatement()
 {
     static constexpr std::pair<std::wstring_view, void (Compiler::*)()> statements[] = {
-        {L"Call", &Compiler::mvCall},     {L"Const", &Compiler::mvConstants}, {L"Dim", &Compiler::mvVariables},
-        {L"Do", &Compiler::mvDo},         {L"Exit", &Compiler::mvExit},       {L"For", &Compiler::mvFor},
-        {L"GoTo", &Compiler::mvGoTo},     {L"If", &Compiler::mvIf},           {L"Let", &Compiler::mvLet},
-        {L"On", &Compiler::mvOnError},    {L"ReDim", &Compiler::mvReDim},     {L"Resume", &Compiler::mvResume},
-        {L"Select", &Compiler::mvSelect}, {L"Set", &Compiler::mvSet},         {L"While", &Compiler::mvWhile},
-        {L"With", &Compiler::mvWith},
+        {L"Call", &Compiler::mvCall},     {L"Const", &Compiler::mvConstants}, {L"Debug", &Compiler::mvDebug},
+        {L"Dim", &Compiler::mvVariables}, {L"Do", &Compiler::mvDo},           {L"Exit", &Compiler::mvExit},
+        {L"For", &Compiler::mvFor},       {L"GoTo", &Compiler::mvGoTo},       {L"If", &Compiler::mvIf},
+        {L"Let", &Compiler::mvLet},       {L"On", &Compiler::mvOnError},      {L"ReDim", &Compiler::mvReDim},
+        {L"Resume", &Compiler::mvResume}, {L"Select", &Compiler::mvSelect},   {L"Set", &Compiler::mvSet},
+        {L"While", &Compiler::mvWhile},   {L"With", &Compiler::mvWith},
     };
 
     miStatementLine = moTokens.miLine();
@@ -114,7 +117,7 @@ void Compiler::mvReDim()
     const bool preserve = moTokens.mbAccept(L"Preserve");
     do
     {
-        Expression array = moParser.moVariable();
+        Expression array = moParser.moVariableOrField();
         if (array.mbFixedArray)
             gvRefuse(L"Array already dimensioned");
         if (!gbIsArray(array.miType) && array.miType != VT_VARIANT)
@@ -124,6 +127,8 @@ void Compiler::mvReDim()
         const VARTYPE type = moTokens.mbAt(L"As") ? miAsClause() : giElementType(array.miType);
         if (gbIsArray(array.miType) && type != giElementType(array.miType))
             gvRefuse(L"Can't change data types of array elements");
+        if (gbIsRecord(type) && !gbIsArray(array.miType))
+            gvRefuse(oRecordAsVariant);
         mvEmit(statement::ReDim{std::move(array), std::move(lower), std::move(upper), type, preserve});
     } while (moTokens.mbAccept(L","));
 }
@@ -157,6 +162,22 @@ void Compiler::mvExit()
             return mvEmit(statement::Jump{loop->miExit});
     }
     gvRefuse(L"Exit " + std::wstring(moTokens.moPeek().moText) + L" not allowed here");
+}
+
+// Debug.Print a; b, c: a left-out argument stands for each comma, which moves on to the next column.
+void Compiler::mvDebug()
+{
+    moTokens.mvExpect(L".");
+    moTokens.mvExpect(L"Print");
+    Expression print = moScope.moFind(L"Debug.Print").value();
+    while (!moTokens.mbAtStatementEnd())
+    {
+        if (moTokens.mbAccept(L","))
+            print.moOperands.push_back({Expression::Kind::Omitted});
+        else if (!moTokens.mbAccept(L";"))
+            print.moOperands.push_back(moParser.moExpression());
+    }
+    mvEmit(statement::Call{moParser.moBareCall(std::move(print))});
 }
 
 void Compiler::mvEmit(statement::Action action)

@@ -65,7 +65,8 @@ Expression goAround(Kind kind, VARTYPE type, Expression operand)
 
 void gvAddOperand(Expression& operation, Expression operand)
 {
-    if (gbIsArray(operand.miType) || (operation.meOperator == Operator::Is && !gbMayBeObject(operand)))
+    if (gbIsArray(operand.miType) || gbIsRecord(operand.miType) ||
+        (operation.meOperator == Operator::Is && !gbMayBeObject(operand)))
         gvRefuse(L"Type mismatch");
     if (gbMayBeObject(operand))
         operation.miType = VT_VARIANT;
@@ -95,19 +96,21 @@ bool gbTakesArguments(const Expression& expression)
 // A variable or an element of a declared array: what ByRef hands over as it is.
 bool gbIsDeclaredPlace(const Expression& expression)
 {
-    return expression.mbIsVariable() ||
+    return expression.mbIsVariable() || expression.meKind == Kind::Field ||
            (expression.meKind == Kind::Index && gbIsArray(expression.moOperands[0].miType));
 }
 
 void gvCheckArgument(const Parameter& parameter, const Expression& argument)
 {
+    if (gbHoldsRecords(argument.miType) && parameter.miType == VT_VARIANT)
+        gvRefuse(oRecordAsVariant);
     if (parameter.miType == VT_VARIANT || parameter.miType == argument.miType ||
         argument.meKind == Kind::Omitted)
         return;
     if (!parameter.mbByValue && gbIsDeclaredPlace(argument))
         gvRefuse(L"ByRef argument type mismatch");
-    if (gbIsArray(parameter.miType) || gbIsArray(argument.miType) ||
-        (gbIsObject(parameter.miType) && !gbMayBeObject(argument)))
+    if (gbIsArray(parameter.miType) || gbIsArray(argument.miType) || gbHoldsRecords(parameter.miType) ||
+        gbHoldsRecords(argument.miType) || (gbIsObject(parameter.miType) && !gbMayBeObject(argument)))
         gvRefuse(L"Type mismatch");
 }
 
@@ -120,9 +123,24 @@ void gvCheckCount(std::span<const Expression> arguments, size_t required, size_t
         gvFail(Fault::WrongArgumentCount);
 }
 
+// The language's own functions take an array of records, as LBound does; objects take no records at all.
+void gvCheckRecordArguments(const Expression& call)
+{
+    const bool late =
+        call.meKind == Kind::Member || (call.meKind == Kind::Index && !gbIsArray(call.moOperands[0].miType));
+    if (!late && call.meKind != Kind::BuiltinCall)
+        return;
+    for (const Expression& argument : std::span(call.moOperands).subspan(late ? 1 : 0))
+    {
+        if (late ? gbHoldsRecords(argument.miType) : gbIsRecord(argument.miType))
+            gvRefuse(oRecordAsVariant);
+    }
+}
+
 // For when no more arguments can follow.
 void gvCheckCall(const Expression& call)
 {
+    gvCheckRecordArguments(call);
     if (call.meKind == Kind::BuiltinCall)
         gvCheckCount(call.moOperands, call.mpBuiltin->miRequired, call.mpBuiltin->miAllowed);
     if (call.meKind != Kind::Call)
@@ -205,6 +223,14 @@ Expression ExpressionParser::moVariable()
     if (known && !known->mbIsVariable())
         gvRefuse(L"Variable required");
     return known ? *known : moScope.moDeclareImplicitly(name);
+}
+
+Expression ExpressionParser::moVariableOrField()
+{
+    Expression place = moVariable();
+    while (gbIsRecord(place.miType) && mbAtDot())
+        place = moFieldOf(std::move(place));
+    return place;
 }
 
 Expression ExpressionParser::moComparisonWith(Expression left)
@@ -315,6 +341,8 @@ std::optional<Expression> ExpressionParser::moQualifiedName(std::wstring_view qu
 
 Expression ExpressionParser::moMemberOf(Expression object)
 {
+    if (gbIsRecord(object.miType))
+        return moFieldOf(std::move(object));
     if (!gbMayBeObject(object))
         gvRefuse(L"Invalid qualifier");
 
@@ -322,6 +350,22 @@ Expression ExpressionParser::moMemberOf(Expression object)
     Expression member = goAround(Kind::Member, VT_VARIANT, std::move(object));
     member.moMember = moTokens.moExpectWord();
     return member;
+}
+
+Expression ExpressionParser::moFieldOf(Expression record)
+{
+    moTokens.mvExpect(L".");
+    const std::wstring_view name = moTokens.moExpectWord();
+    const auto& fields = moScope.moRecord(record.miType).moFields;
+    const auto found =
+        std::ranges::find_if(fields, [&](const auto& field) { return gbEqualNoCase(field.first, name); });
+    if (found == fields.end())
+        gvRefuse(L"Method or data member not found");
+
+    Expression field = goAround(Kind::Field, found->second.miType, std::move(record));
+    field.miSlot = static_cast<size_t>(found - fields.begin());
+    field.mbFixedArray = found->second.moFixedBounds.has_value();
+    return field;
 }
 
 Expression ExpressionParser::moIndexOf(Expression base)

@@ -6,6 +6,12 @@
 
 namespace macro
 {
+// What a record meets where a Variant or an object would take it.
+inline constexpr std::wstring_view oRecordAsVariant =
+    L"Only user-defined types defined in public object modules "
+    L"can be coerced to or from a variant or passed to late-bound "
+    L"functions";
+
 class ExpressionParser
 {
 public:
@@ -14,6 +20,9 @@ public:
     [[nodiscard]] Expression moExpression(int minPrecedence = 0);
     [[nodiscard]] Variant moConstant();
     [[nodiscard]] Expression moVariable();
+
+    // A variable, or a field of the record that it holds, as ReDim names what it resizes.
+    [[nodiscard]] Expression moVariableOrField();
 
     // The operator and the right side of a comparison whose left side is given.
     [[nodiscard]] Expression moComparisonWith(Expression left);
@@ -37,6 +46,7 @@ private:
     Expression moName(Position position);
     std::optional<Expression> moQualifiedName(std::wstring_view qualifier);
     Expression moMemberOf(Expression object);
+    Expression moFieldOf(Expression record);
     Expression moIndexOf(Expression base);
 
     bool mbAtDot() const;

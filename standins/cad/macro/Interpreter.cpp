@@ -1,20 +1,59 @@
 #include "standins/cad/macro/Interpreter.h"
 
+#include "framework/ComError.h"
+#include "framework/ScopeExit.h"
 #include "standins/cad/macro/Scope.h"
 #include "standins/cad/macro/Values.h"
+
+#include <ranges>
 
 namespace macro
 {
 namespace
 {
-Place goAllocate(const Variable& variable)
-{
-    if (!variable.moFixedBounds)
-        return Place::mzVariable(variable.miType, goInitialValue(variable.miType));
+Variant goNewValue(const Program& program, const Variable& variable);
 
-    Variant array = goNewArray(giElementType(variable.miType), *variable.moFixedBounds);
+// Each field holds what a new variable of its type would.
+Variant goNewRecord(const Program& program, VARTYPE type)
+{
+    std::vector<Variant> fields;
+    for (const Variable& field : program.moRecords[type - iFirstRecordType].moFields | std::views::values)
+        fields.push_back(goNewValue(program, field));
+    return goArrayOf(VT_VARIANT, std::move(fields));
+}
+
+// Gives each element of an array of records that has none its record.
+void gvFillRecords(const Program& program, SAFEARRAY* array, VARTYPE type)
+{
+    if (!array || !gbHoldsRecords(type))
+        return;
+
+    glCheck(SafeArrayLock(array));
+    const ScopeExit unlock([&] { SafeArrayUnlock(array); });
+    for (VARIANT& element : std::span(static_cast<VARIANT*>(array->pvData), array->rgsabound[0].cElements))
+    {
+        if (element.vt == VT_EMPTY)
+            element = goNewRecord(program, giElementType(type)).moDetach();
+    }
+}
+
+Variant goNewValue(const Program& program, const Variable& variable)
+{
+    const VARTYPE type = variable.miType;
+    if (gbIsRecord(type))
+        return goNewRecord(program, type);
+    if (!variable.moFixedBounds)
+        return goInitialValue(giStorageType(type));
+
+    Variant array = goNewArray(giElementType(giStorageType(type)), *variable.moFixedBounds);
     array.parray->fFeatures |= FADF_FIXEDSIZE;
-    return Place::mzVariable(variable.miType, std::move(array));
+    gvFillRecords(program, array.parray, type);
+    return array;
+}
+
+Place goAllocate(const Program& program, const Variable& variable)
+{
+    return Place::mzVariable(giStorageType(variable.miType), goNewValue(program, variable));
 }
 
 void gvAssign(const Place& place, Assignment assignment, Variant value)
@@ -36,11 +75,11 @@ Variant goForCounter(const Place& counter, Variant value)
 }
 } // namespace
 
-Variant Interpreter::mzRun(const Program& program, const Procedure& entry)
+Variant Interpreter::mzRun(const Program& program, const Procedure& entry, const MacroHost& host)
 {
-    Run run;
+    Run run{program, host};
     for (const Variable& variable : program.moGlobals)
-        run.moGlobals.push_back(goAllocate(variable));
+        run.moGlobals.push_back(goAllocate(program, variable));
 
     const Procedure application;
     return Interpreter(run, application, {}).moCall(goCallOf(entry));
@@ -50,7 +89,7 @@ Interpreter::Interpreter(Run& run, const Procedure& procedure, std::vector<Place
     : moRun(run), moProcedure(procedure), moLocals(std::move(arguments))
 {
     while (moLocals.size() < procedure.moLocals.size())
-        moLocals.push_back(goAllocate(procedure.moLocals[moLocals.size()]));
+        moLocals.push_back(goAllocate(run.moProgram, procedure.moLocals[moLocals.size()]));
 }
 
 Variant Interpreter::moRunBody()
@@ -102,7 +141,7 @@ void Interpreter::mvExecute(const statement::Assign& assign)
     Variant value = moEvaluate(assign.moValue);
     if (assign.meAssignment == Assignment::Set && !gbIsObject(value.vt))
         gvFail(Fault::ObjectRequired);
-    if (target.mbIsVariable())
+    if (target.mbIsVariable() || target.meKind == Expression::Kind::Field)
         return gvAssign(moLocate(target), assign.meAssignment, std::move(value));
 
     const Place base = moLocate(target.moOperands[0]);
@@ -117,7 +156,9 @@ void Interpreter::mvExecute(const statement::ReDim& reDim)
 {
     const int lower = giToInt(moEvaluate(reDim.moLower));
     const int upper = giToInt(moEvaluate(reDim.moUpper));
-    moLocate(reDim.moArray).mvResize(reDim.miElementType, goBounds(lower, upper), reDim.mbPreserve);
+    const Place array = moLocate(reDim.moArray);
+    array.mvResize(reDim.miElementType, goBounds(lower, upper), reDim.mbPreserve);
+    gvFillRecords(moRun.moProgram, &array.moArray(), reDim.moArray.miType);
 }
 
 void Interpreter::mvExecute(const statement::JumpIf& jump)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "standins/cad/macro/Error.h"
+#include "standins/cad/macro/MacroEngine.h"
 #include "standins/cad/macro/Program.h"
 
 #include <map>
@@ -12,14 +13,16 @@ class Interpreter
 {
 public:
     // Gives the procedure's result, or throws the Error that nothing handled.
-    [[nodiscard]] static Variant mzRun(const Program& program, const Procedure& entry);
+    [[nodiscard]] static Variant mzRun(const Program& program, const Procedure& entry, const MacroHost& host);
 
 private:
     // What all calls of a run share.
     struct Run
     {
-        std::vector<Place> moGlobals;
-        Error moErr;
+        const Program& moProgram;
+        const MacroHost& moHost;
+        std::vector<Place> moGlobals{};
+        Error moErr{};
     };
 
     struct Count

@@ -73,9 +73,9 @@ Place Interpreter::moBind(const Procedure& procedure, const Parameter& parameter
     // A DLL may write into a string although it is passed ByVal.
     const bool shared = !parameter.mbByValue || (procedure.moImport && parameter.miType == VT_BSTR);
     const Place place = moLocate(argument);
-    const bool fits = parameter.miType == VT_VARIANT || parameter.miType == place.miType();
-    return shared && fits && !place.mbIsTemporary() ? place
-                                                    : Place::mzVariable(parameter.miType, place.moLoad());
+    const VARTYPE type = giStorageType(parameter.miType);
+    const bool fits = type == VT_VARIANT || type == place.miType();
+    return shared && fits && !place.mbIsTemporary() ? place : Place::mzVariable(type, place.moLoad());
 }
 
 Variant Interpreter::moCallBuiltin(const Expression& call)
@@ -90,7 +90,7 @@ Variant Interpreter::moCallBuiltin(const Expression& call)
     if ((builtin.miTraits & Builtin::PassesNull) && call.miType == VT_VARIANT &&
         std::ranges::any_of(arguments, isNull))
         return goInitialValue(VT_NULL);
-    return builtin.mpFunction(Arguments(arguments, moRun.moErr));
+    return builtin.mpFunction(Arguments(arguments, moRun.moErr, moRun.moHost));
 }
 
 Variant Interpreter::moCallMember(const Expression& member)
@@ -111,6 +111,8 @@ Place Interpreter::moLocate(const Expression& expression)
         return moLocals[expression.miSlot];
     case Kind::Index:
         return moIndex(moLocate(expression.moOperands[0]), expression);
+    case Kind::Field:
+        return moLocate(expression.moOperands[0]).moField(expression.miSlot, giStorageType(expression.miType));
     default:
         return Place::mzTemporary(moEvaluate(expression));
     }

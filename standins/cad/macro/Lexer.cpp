@@ -32,7 +32,7 @@ constexpr std::wstring_view oReservedWords =
 
 // The longer ones first.
 constexpr std::wstring_view oSymbols[] = {L"<>", L"<=", L">=", L"<", L">", L"=", L"+", L"-", L"*", L"/",
-                                          L"\\", L"^",  L"&",  L"(", L")", L",", L".", L":", L"#"};
+                                          L"\\", L"^",  L"&",  L"(", L")", L",", L";", L".", L":", L"#"};
 
 bool gbIsReserved(std::wstring_view word)
 {

@@ -29,7 +29,7 @@ MacroOutcome goRunMacro(std::wstring_view source, std::wstring_view procedure, c
             return {NoSuchProcedure, {}, 0, 0, {}};
 
         failure = RuntimeError;
-        return {Done, macro::Interpreter::mzRun(program, *entry), 0, 0, {}};
+        return {Done, macro::Interpreter::mzRun(program, *entry, host), 0, 0, {}};
     }
     catch (...)
     {

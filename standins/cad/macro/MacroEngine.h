@@ -4,6 +4,7 @@
 #include "framework/ComPtr.h"
 #include "framework/Variant.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,7 +15,10 @@ struct MacroHost
 {
     std::vector<std::pair<std::wstring, Variant>> moGlobals; // read-only names, such as Application
     ComPtr<ITypeLib>
-        moLibrary; // its enumeration members are constants, its interfaces type names; may be empty
+        moLibrary;           // its enumeration members are constants, its interfaces type names; may be empty
+    HWND mhWindow = nullptr; // owns the message boxes of a macro
+    std::wstring moName{};   // their caption when the macro gives none
+    std::function<void(const std::wstring&)> mvPrint{}; // takes each line of Debug.Print; may be empty
 };
 
 struct MacroOutcome

@@ -131,6 +131,13 @@ std::vector<Variant> Place::moLoadElements() const
     return elements;
 }
 
+Place Place::moField(size_t index, VARTYPE type) const
+{
+    const Place element = moElement(static_cast<LONG>(index));
+    std::byte* payload = gpPayload(*static_cast<VARIANT*>(element.mpData.get()), type);
+    return {type, std::shared_ptr<void>(element.mpData, payload)};
+}
+
 void Place::mvResize(VARTYPE elementType, SAFEARRAYBOUND bounds, bool preserve) const
 {
     const VARIANT value = moPeek();

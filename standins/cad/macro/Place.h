@@ -32,6 +32,9 @@ public:
     // The array is locked for as long as the element's place exists.
     [[nodiscard]] Place moElement(LONG index) const;
     [[nodiscard]] std::vector<Variant> moLoadElements() const;
+
+    // A field of the record that the place holds, as a place of the field's own type.
+    [[nodiscard]] Place moField(size_t index, VARTYPE type) const;
     void mvResize(VARTYPE elementType, SAFEARRAYBOUND bounds, bool preserve) const;
 
 private:

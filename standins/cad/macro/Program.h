@@ -33,6 +33,7 @@ struct Expression
         BuiltinCall, // mpBuiltin with the operands
         Member,      // moMember of the first operand, with the other operands
         Index,       // an element or the default member of the first operand, by the other operands
+        Field,       // field miSlot of the record that is the first operand
     };
 
     Kind meKind = Kind::Constant;
@@ -148,6 +149,13 @@ struct Variable
     std::optional<SAFEARRAYBOUND> moFixedBounds{};
 };
 
+// A user-defined type. Its values are arrays of its fields, which only the compiler tells from other arrays.
+struct Record
+{
+    std::wstring moName;
+    std::vector<std::pair<std::wstring, Variable>> moFields;
+};
+
 struct Parameter
 {
     std::wstring moName;
@@ -177,6 +185,7 @@ struct Procedure
 
 struct Program
 {
+    std::deque<Record> moRecords; // their types are giRecordType of the index
     std::vector<Variable> moGlobals;
     std::deque<Procedure> moProcedures; // expressions point at them
 };

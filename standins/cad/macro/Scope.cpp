@@ -2,6 +2,7 @@
 
 #include "standins/cad/macro/Builtins.h"
 #include "standins/cad/macro/Error.h"
+#include "standins/cad/macro/Values.h"
 
 namespace macro
 {
@@ -109,6 +110,8 @@ std::optional<Expression> Scope::moFindInHost(std::wstring_view name) const
 
 VARTYPE Scope::miFindType(std::wstring_view name) const
 {
+    if (const auto own = moTypes.find(name); own != moTypes.end())
+        return own->second;
     for (const auto& [known, type] : oTypes)
     {
         if (gbEqualNoCase(known, name))
@@ -119,6 +122,17 @@ VARTYPE Scope::miFindType(std::wstring_view name) const
     if (found == moLibrary.moTypes.end())
         gvRefuse(L"User-defined type not defined: " + std::wstring(name));
     return found->second;
+}
+
+void Scope::mvDeclareType(std::wstring_view name, VARTYPE type)
+{
+    if (!moTypes.emplace(name, type).second)
+        gvRefuse(L"Duplicate declaration in current scope: " + std::wstring(name));
+}
+
+const Record& Scope::moRecord(VARTYPE type) const
+{
+    return moProgram.moRecords[giElementType(type) - iFirstRecordType];
 }
 
 const Expression& Scope::moWithObject() const

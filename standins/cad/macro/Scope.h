@@ -25,6 +25,10 @@ public:
     [[nodiscard]] std::optional<Expression> moFind(std::wstring_view name) const;
     [[nodiscard]] VARTYPE miFindType(std::wstring_view name) const;
 
+    // A Type or an Enum of the module, which hides the language's and the application's of its name.
+    void mvDeclareType(std::wstring_view name, VARTYPE type);
+    [[nodiscard]] const Record& moRecord(VARTYPE type) const;
+
     // Null outside procedures.
     [[nodiscard]] Procedure* mpProcedure() const { return mpCurrent; }
 
@@ -43,6 +47,7 @@ private:
     Procedure* mpCurrent = nullptr;
     bool mbExplicit = false;
     Names moModuleNames;
+    std::map<std::wstring, VARTYPE, LessNoCase> moTypes;
     Names moLocalNames;
     std::vector<Expression> moWithObjects;
 };

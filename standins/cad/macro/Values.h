@@ -25,6 +25,32 @@ namespace macro
     return type & VT_TYPEMASK;
 }
 
+// A user-defined type is known by its place among the module's, in numbers that no automation type uses.
+constexpr VARTYPE iFirstRecordType = 0x400;
+constexpr VARTYPE iLastRecordType = VT_TYPEMASK;
+
+[[nodiscard]] constexpr VARTYPE giRecordType(size_t index)
+{
+    return static_cast<VARTYPE>(iFirstRecordType + index);
+}
+
+// The record itself, not an array of them.
+[[nodiscard]] constexpr bool gbIsRecord(VARTYPE type)
+{
+    return type >= iFirstRecordType && type <= iLastRecordType;
+}
+
+[[nodiscard]] constexpr bool gbHoldsRecords(VARTYPE type)
+{
+    return gbIsRecord(giElementType(type));
+}
+
+// What a place of the type holds while a macro runs: a record is an array of its fields.
+[[nodiscard]] constexpr VARTYPE giStorageType(VARTYPE type)
+{
+    return gbHoldsRecords(type) ? VARTYPE{VT_ARRAY | VT_VARIANT} : type;
+}
+
 // What a new variable of the type holds: Empty, 0, False, a null string, Nothing or no array.
 [[nodiscard]] Variant goInitialValue(VARTYPE type);
 
