@@ -68,6 +68,7 @@ private:
     void mvBeginRun(Run& run);
     void mvProcessFiles(Run& run);
     void mvProcessFile(Run& run, size_t index);
+    [[nodiscard]] std::optional<std::wstring> moBuildMacroFor(Run& run, const KovManager::File& file);
     void mvNoteErrorLog(Run& run);
     HRESULT mlEndRun(Run& run, HRESULT result);
     HRESULT mlFinishRun(const Run& run, HRESULT result);

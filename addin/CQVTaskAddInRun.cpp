@@ -40,24 +40,6 @@ VARIANT goProcessedFiles(std::vector<StatusFileRecord> files, const KovManager::
     return list;
 }
 
-// A value that no statement of the macro can hold fails this one file, and the error log says which.
-std::optional<std::wstring> goBuildMacro(MacroContext& macros, const std::wstring& buildText,
-                                         const std::wstring& path)
-{
-    try
-    {
-        return macros.moBuildMacro(buildText);
-    }
-    catch (const _com_error& error)
-    {
-        if (error.Error() != E_MACRO_VALUE_TOO_LONG)
-            throw;
-        macros.mvAppendToErrorLog(L"The macro for the file '" + path + L"' was not run: " +
-                                  goText(error.Description()) + L'\n');
-        return std::nullopt;
-    }
-}
-
 // The first failure stays; until there is one, each step's code takes the place of the last.
 template <class Step>
 void gvTakeStep(HRESULT& result, Step step)
@@ -159,10 +141,34 @@ void CQVTaskAddIn::mvProcessFile(Run& run, size_t index)
                        : run.mpInstance->mlSetProgressPos(static_cast<long>(index), path));
 
     moVault.mvSetCurrentFile(&file);
-    if (const auto macro = goBuildMacro(moMacros, run.moBuildText, file.moPath))
+    if (const auto macro = moBuildMacroFor(run, file))
     {
         moCad.mvRunMacro(*macro);
         moCad.mvCheckHealth();
+    }
+}
+
+// A value that no statement of the macro can hold fails this one file, and the error log says which. Without
+// a log to say it, the run's status does, and the files after it are left.
+std::optional<std::wstring> CQVTaskAddIn::moBuildMacroFor(Run& run, const KovManager::File& file)
+{
+    try
+    {
+        return moMacros.moBuildMacro(run.moBuildText);
+    }
+    catch (const _com_error& error)
+    {
+        if (error.Error() != E_MACRO_VALUE_TOO_LONG)
+            throw;
+        const std::wstring report =
+            L"The macro for the file '" + file.moPath + L"' was not run: " + goText(error.Description());
+        if (moMacros.moGetErrorLogPath().empty())
+        {
+            run.moMessage = report;
+            throw;
+        }
+        moMacros.mvAppendToErrorLog(report + L'\n');
+        return std::nullopt;
     }
 }
 

@@ -137,6 +137,17 @@ TEST_F(RunFlowTest, AFailedMacroEndsTheLoopButEarlierOutputsArrive)
     EXPECT_THAT(moProcessedFiles(), IsEmpty());
 }
 
+TEST_F(RunFlowTest, AMacroThatCannotBeBuiltFailsTheRunWhenNoLogCanSaySo)
+{
+    mvNewTask(TaskType::Script, {{L"Long", std::wstring(30000, L'x')}});
+    mpInstance->moVariables[L"__script"] = L"Sub main()\r\n    text = \"[Long]\"\r\nEnd Sub";
+    EXPECT_EQ(mlRunOn(moAll), HRESULT_FROM_WIN32(ERROR_BUFFER_OVERFLOW));
+    mvExpectOutcome(TaskStatus::Failed, L"The macro for the file '" + moInVault(L"a.qvnprt") +
+                                            L"' was not run: The value of [Long] is too long for a statement "
+                                            L"of the macro.");
+    EXPECT_THAT(moProcessedFiles(), ElementsAre(L"a.qvnprt 0", L"b.qvnprt 0", L"c.qvnprt 0"));
+}
+
 TEST_F(RunFlowTest, EachWayOfDoingNothingHasItsMessage)
 {
     EXPECT_EQ(mlRunOn({}), S_FALSE);
