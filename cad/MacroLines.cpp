@@ -1,5 +1,6 @@
 #include "cad/MacroLines.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -164,6 +165,17 @@ std::optional<StatementRange> goFitLines(std::wstring& macro)
         size_t last = first;
         while (last + 1 < lines.size() && gbContinues(lines[last].moText))
             ++last;
+
+        // Most statements fit as they are, and need not be read.
+        const auto lineFits = [](const Line& line) { return line.moText.size() <= MacroLimits::miLineLength; };
+        if (last - first < iMaxLines && std::all_of(lines.begin() + static_cast<ptrdiff_t>(first),
+                                                    lines.begin() + static_cast<ptrdiff_t>(last) + 1, lineFits))
+        {
+            for (size_t index = first; index <= last; ++index)
+                fitted.append(lines[index].moText).append(lines[index].moBreak);
+            first = last + 1;
+            continue;
+        }
 
         StatementReader reader;
         size_t count = 0;
