@@ -20,6 +20,11 @@ TEST_F(DispatchTest, RefusesBadArgumentsAndIgnoresOtherCommands)
     EXPECT_EQ(host::Command(HookRunTask, mpInstance, mpInstance).mlSendTo(addIn), E_NOINTERFACE);
     EXPECT_EQ(host::Command(HookRunTask, nullptr, mpInstance).mlSendTo(addIn), E_POINTER);
 
+    // A hook that the host calls without its object is refused, never followed to nowhere.
+    for (const long hook :
+         {HookSetupPages, HookSetupConfirm, HookShowDetails, HookRunTask, HookPrepareLaunch, HookConfirmLaunch})
+        EXPECT_EQ(host::Command(hook, mpVault->mpUnknown(), nullptr, L"OK").mlSendTo(addIn), E_POINTER) << hook;
+
     const auto failing = goFailCalls(L"CmdManager.AddHook");
     EXPECT_EQ(addIn->mlGetAddInInfo(&info, nullptr, manager), E_FAIL);
 }
