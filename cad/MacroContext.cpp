@@ -17,20 +17,20 @@ constexpr wchar_t oHeader[] = L"' Please look at at ui_MacroFileAuthorized if yo
 constexpr wchar_t oFooter[] = L"\n' End Task Customization";
 constexpr wchar_t oStatementEnd[] = L" \n\r";
 
-// The placeholder whose values take the most room in the statement; else the statement's line.
-std::wstring goDescribeOverlong(const StatementRange& statement, const std::wstring& macro,
-                                const std::vector<MacroTemplate::Value>& values)
+// The placeholder whose values take the most room in the statement; else the statement's line in the script.
+std::wstring goDescribeOverlong(const StatementRange& statement, const MacroTemplate::Filled& script)
 {
     std::map<std::wstring, size_t> room;
-    for (const auto& [begin, end, placeholder] : values)
+    for (const auto& [begin, end, placeholder] : script.moValues)
     {
         if (begin < statement.miEnd && end > statement.miBegin)
             room[placeholder] += std::min(end, statement.miEnd) - std::max(begin, statement.miBegin);
     }
     if (room.empty())
     {
-        const auto line = std::ranges::count(macro.begin(), macro.begin() + statement.miBegin, L'\n');
-        return goFormat(L"The statement on line %d of the macro is too long.", static_cast<int>(line - 1));
+        const auto line =
+            std::ranges::count(script.moText.begin(), script.moText.begin() + statement.miBegin, L'\n');
+        return goFormat(L"The statement on line %d of the macro is too long.", static_cast<int>(line + 1));
     }
 
     const auto widest = std::ranges::max_element(room, {}, [](const auto& entry) { return entry.second; });
@@ -108,19 +108,11 @@ std::wstring MacroContext::moBuildMacro(std::wstring buildText)
     const auto valueOf = [this](MacroTag tag) {
         return tag == MacroTag::VariableBlock ? moBuildVariableBlock() : moTagValue(tag).value_or(L"");
     };
+    // The header and footer are short lines of their own, so only the script may need its lines broken.
     MacroTemplate::Filled filled = moScript.moFill(valueOf);
-    std::wstring macro = oHeader + filled.moText + oFooter;
-    if (const auto overlong = goFitLines(macro))
-    {
-        const size_t offset = std::wstring_view(oHeader).size();
-        for (auto& value : filled.moValues)
-        {
-            value.miBegin += offset;
-            value.miEnd += offset;
-        }
-        gvThrowError(E_MACRO_VALUE_TOO_LONG, goDescribeOverlong(*overlong, macro, filled.moValues).c_str());
-    }
-    return macro;
+    if (const auto overlong = goFitLines(filled.moText))
+        gvThrowError(E_MACRO_VALUE_TOO_LONG, goDescribeOverlong(*overlong, filled).c_str());
+    return oHeader + filled.moText + oFooter;
 }
 
 // What the macro has for a tag; nothing for a file's tag before the first file.
