@@ -69,8 +69,7 @@ private:
     void mvProcessFiles(Run& run);
     void mvProcessFile(Run& run, size_t index);
     [[nodiscard]] std::optional<std::wstring> moBuildMacroFor(Run& run, const KovManager::File& file);
-    void mvNoteErrorLog(Run& run);
-    HRESULT mlEndRun(Run& run, HRESULT result);
+    HRESULT mlEndRun(const Run& run, HRESULT result);
     HRESULT mlFinishRun(const Run& run, HRESULT result);
     [[nodiscard]] std::wstring moDescribeFailure(const Run& run, HRESULT result) const;
     static void mvCheckPause(Run& run);

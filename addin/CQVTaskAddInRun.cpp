@@ -113,7 +113,7 @@ void CQVTaskAddIn::mvBeginRun(Run& run)
 
 void CQVTaskAddIn::mvProcessFiles(Run& run)
 {
-    mvNoteErrorLog(run);
+    moVault.mvCheckOutFile(moMacros.moGetErrorLogPath());
     const StlExportOverride stlSettings(run.mpInstance);
     if (const HRESULT started = moCad.mlStart(); FAILED(started))
         glCheck(moCad.mlRestart(started));
@@ -132,7 +132,7 @@ void CQVTaskAddIn::mvProcessFile(Run& run, size_t index)
 
     // From here the file's own log is in hand, and also takes what goes wrong with its side files.
     moMacros.mlSetFile(file, file.moConfiguration, file.miProjID, file.miVersionInHand());
-    mvNoteErrorLog(run);
+    moVault.mvCheckOutFile(moMacros.moGetErrorLogPath());
     if (meTaskType == TaskType::Convert)
         mvPrepareSideFiles(run, file);
 
@@ -172,16 +172,8 @@ std::optional<std::wstring> CQVTaskAddIn::moBuildMacroFor(Run& run, const KovMan
     }
 }
 
-// A log that already is in the vault must be checked out before the macro writes to it.
-void CQVTaskAddIn::mvNoteErrorLog(Run& run)
-{
-    const std::wstring path = moMacros.moGetErrorLogPath();
-    if (run.mbNoteErrorLog(path))
-        moVault.mvCheckOutFile(path);
-}
-
 // Every step is taken, whatever went before: outputs may exist whose predecessors are already deleted.
-HRESULT CQVTaskAddIn::mlEndRun(Run& run, HRESULT result)
+HRESULT CQVTaskAddIn::mlEndRun(const Run& run, HRESULT result)
 {
     IKovTaskInstance* instance = run.mpInstance;
     gvTakeStep(result, [&] { return moCad.mlStop(S_OK); });
@@ -193,9 +185,9 @@ HRESULT CQVTaskAddIn::mlEndRun(Run& run, HRESULT result)
     if (meTaskType == TaskType::Convert)
         gvTakeStep(result, [&] { return moVault.mlWriteFileLists(instance, meTaskType, nullptr); });
     // What was just reported went to the log in hand, which is the task's own when no file was reached.
-    gvTakeStep(result, [&] { run.mbNoteErrorLog(moMacros.moGetErrorLogPath()); });
-    for (const std::wstring& log : run.moErrorLogs)
-        gvTakeStep(result, [&] { return moVault.mlAddAndCheckInFile(log); });
+    std::wstring inHand;
+    gvTakeStep(result, [&] { inHand = moMacros.moGetErrorLogPath(); });
+    gvTakeStep(result, [&] { return moVault.mlAddAndCheckInKeptFiles(inHand); });
 
     // An output that did not arrive fails the run through the error log, or directly when there is none.
     gvTakeStep(result, [&] { return moVault.mbAnyKeptFileExists() ? S_OK : returned; });

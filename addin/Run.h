@@ -2,9 +2,6 @@
 #pragma once
 
 #include "addin/CQVTaskAddIn.h"
-#include "util/Path.h"
-
-#include <set>
 
 struct CQVTaskAddIn::Run
 {
@@ -14,15 +11,6 @@ struct CQVTaskAddIn::Run
         moMessage = message;
         mpInstance->mlSetStatus(TaskStatus::Failed, code, goBstr(message), Variant(), 0);
         gvRaise(code);
-    }
-
-    // True when the log is new to this run. The same file may be named in more than one way.
-    bool mbNoteErrorLog(const std::wstring& path)
-    {
-        if (path.empty() || !moErrorLogKeys.insert(goCanonicalPath(path)).second)
-            return false;
-        moErrorLogs.push_back(path);
-        return true;
     }
 
     KovCmd& moCommand;
@@ -36,8 +24,4 @@ struct CQVTaskAddIn::Run
     bool mbBegun = false; // until then, the vault layer and the driver still hold an earlier run
     bool mbCancelled = false;
     std::wstring moMessage = {}; // the run's own account of its failure
-
-    // Each file's macro logs where that file's log path says, so every log that the run may have written.
-    std::vector<std::wstring> moErrorLogs = {};
-    std::set<std::wstring, LessNoCase> moErrorLogKeys = {};
 };

@@ -74,10 +74,15 @@ public:
     [[nodiscard]] HRESULT mlCheckInOutputs(IKovVault5* vault, IKovTaskInstance* instance,
                                            VaultErrorLog& log) noexcept;
 
-    // The error log, checked out before the run writes to it. S_FALSE when there is no such file. A log that
-    // the run did not write counts as no kept file, and only goes back to the vault if the run checked it out.
+    // An error log, checked out before the run writes to it, once however often it is named. S_FALSE when
+    // there is no such file. A log that the run did not write counts as no kept file, and only goes back to the
+    // vault if the run checked it out.
     void mvCheckOutFile(const std::wstring& path);
     [[nodiscard]] HRESULT mlAddAndCheckInFile(const std::wstring& path) noexcept;
+
+    // Every error log named to mvCheckOutFile, in that order, and the one in hand at the end, which may be
+    // named only now. The first failure is answered; every log is tried.
+    [[nodiscard]] HRESULT mlAddAndCheckInKeptFiles(const std::wstring& inHand) noexcept;
 
     // What the final status asks.
     [[nodiscard]] unsigned miCountOutputsPresent(bool includeKept, bool includeOutsideRoot) const;
@@ -110,6 +115,9 @@ private:
     [[nodiscard]] FileIdRecord moAddKeptFile(const std::wstring& path) const;
     void mvReleaseKeptFile(const std::wstring& path) const;
 
+    struct KeptFileBefore;
+    [[nodiscard]] const KeptFileBefore* mpFindKeptFile(const std::wstring& canonicalPath) const;
+
     void mvAddOutputs(KovVaultEx* vault, FailureReport& report);
     void mvTakeAddResult(const AddResultRecord& result);
     void mvCheckInHeldOutputs(IKovVault5* vault, IKovTaskInstance* instance, FailureReport& report) const;
@@ -138,11 +146,12 @@ private:
     std::set<std::wstring, LessNoCase> moSourcePaths;
     std::vector<std::pair<std::wstring, HRESULT>> moUnpreparedOutputs;
 
-    // The error logs as the run found them, by canonical path.
+    // The error logs as the run found them, in the order in which they were first named.
     struct KeptFileBefore
     {
-        std::optional<FileStamp> moStamp;
+        std::wstring moPath; // canonical
+        std::optional<FileStamp> moStamp = {};
         bool mbCheckedOut = false; // by this run
     };
-    std::map<std::wstring, KeptFileBefore, LessNoCase> moKeptFilesBefore;
+    std::vector<KeptFileBefore> moKeptFilesBefore;
 };

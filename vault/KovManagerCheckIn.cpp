@@ -5,6 +5,8 @@
 #include "vault/CheckInCallback.h"
 #include "vault/TaskValues.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr long iPlainCheckIn = 1;
@@ -199,11 +201,11 @@ HRESULT KovManager::mlAddAndCheckInFile(const std::wstring& path) noexcept
     return glGuard([&] {
         // A log of an earlier run may be there already, and only what this run adds to it counts.
         const std::wstring canonical = goCanonicalPath(path);
-        const auto before = moKeptFilesBefore.find(canonical);
+        const KeptFileBefore* before = mpFindKeptFile(canonical);
         const auto now = goFileStampOf(canonical);
-        if (!now || (before != moKeptFilesBefore.end() && now == before->second.moStamp))
+        if (!now || (before && now == before->moStamp))
         {
-            if (before != moKeptFilesBefore.end() && before->second.mbCheckedOut)
+            if (before && before->mbCheckedOut)
                 mvReleaseKeptFile(canonical);
             return now ? S_OK : S_FALSE;
         }
@@ -224,6 +226,29 @@ HRESULT KovManager::mlAddAndCheckInFile(const std::wstring& path) noexcept
                   nullptr);
         return S_OK;
     });
+}
+
+HRESULT KovManager::mlAddAndCheckInKeptFiles(const std::wstring& inHand) noexcept
+{
+    // What the end of the run reported went to the log in hand, which no file may have named yet.
+    HRESULT result = glGuard([&] {
+        if (const std::wstring canonical = goCanonicalPath(inHand);
+            !inHand.empty() && !mpFindKeptFile(canonical))
+            moKeptFilesBefore.push_back({canonical});
+    });
+    for (const KeptFileBefore& log : moKeptFilesBefore)
+    {
+        const HRESULT code = mlAddAndCheckInFile(log.moPath);
+        result = FAILED(result) ? result : code;
+    }
+    return result;
+}
+
+const KovManager::KeptFileBefore* KovManager::mpFindKeptFile(const std::wstring& canonicalPath) const
+{
+    const auto found = std::ranges::find_if(
+        moKeptFilesBefore, [&](const KeptFileBefore& log) { return gbEqualNoCase(log.moPath, canonicalPath); });
+    return found == moKeptFilesBefore.end() ? nullptr : &*found;
 }
 
 // Back as it was, also when its local copy has gone meanwhile: the vault takes in no file that is missing.

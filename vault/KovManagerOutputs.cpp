@@ -128,7 +128,9 @@ void KovManager::mvCheckOutFile(const std::wstring& path)
 
     // A log that could not be checked out shows when it is checked in.
     const std::wstring canonical = goCanonicalPath(path);
-    KeptFileBefore& before = moKeptFilesBefore[canonical];
+    if (mpFindKeptFile(canonical))
+        return;
+    KeptFileBefore& before = moKeptFilesBefore.emplace_back(KeptFileBefore{canonical});
     glGuard([&] {
         const auto found = goFindVaultFile(mpVault, canonical);
         if (found && !goGet(found->mpFile, &KovFile::mlIsCheckedOut))
