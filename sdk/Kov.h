@@ -123,6 +123,7 @@ constexpr wchar_t goFileConfiguration[] = L"@";
 
 constexpr HRESULT E_KOV_PERMISSION_DENIED = 0x80040203;
 constexpr HRESULT E_KOV_END_OF_LIST = 0x80040208;
+constexpr HRESULT E_KOV_LOCKED = 0x8004020A; // a record that another user holds
 constexpr HRESULT E_KOV_NAME_ALREADY_EXISTS = 0x8004020F;
 constexpr HRESULT E_KOV_FILE_NOT_LOCKED_BY_YOU = 0x80040210;
 constexpr HRESULT E_KOV_FILE_IS_LOCKED = 0x80040211;

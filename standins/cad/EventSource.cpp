@@ -4,6 +4,8 @@ namespace cad
 {
 void ConnectionPoint::mvFire(DISPID event, Variant argument) const
 {
+    if (Scenario::mzGet().mbMuted)
+        return;
     DISPPARAMS arguments{&argument, nullptr, argument.vt == VT_EMPTY ? 0u : 1u, 0};
 
     // A subscriber may leave during its call.

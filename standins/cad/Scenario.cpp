@@ -66,7 +66,7 @@ HRESULT Scenario::mlPass(std::wstring_view call, std::wstring detail)
     return mlMisbehave(fields[2], fields[3]);
 }
 
-HRESULT Scenario::mlMisbehave(const std::wstring& action, const std::wstring& argument) const
+HRESULT Scenario::mlMisbehave(const std::wstring& action, const std::wstring& argument)
 {
     if (action == L"crash")
         TerminateProcess(GetCurrentProcess(), EXCEPTION_ACCESS_VIOLATION);
@@ -74,6 +74,8 @@ HRESULT Scenario::mlMisbehave(const std::wstring& action, const std::wstring& ar
         Sleep(INFINITE);
     else if (action == L"ignore")
         return S_FALSE;
+    else if (action == L"mute")
+        mbMuted = true;
     else if (action == L"grow")
     {
         const size_t size = static_cast<size_t>(giLeadingNumber(argument)) << 20;
@@ -85,6 +87,9 @@ HRESULT Scenario::mlMisbehave(const std::wstring& action, const std::wstring& ar
         const int answer = MessageBoxW(owner, L"Somebody must answer this.", argument.c_str(), MB_OKCANCEL);
         mvNote(L"Answered", answer == IDOK ? L"OK" : L"Cancel");
     }
+    else if (const auto code = static_cast<HRESULT>(std::wcstoul(argument.c_str(), nullptr, 0));
+             action == L"fail" && FAILED(code))
+        return code;
     else
         return E_FAIL;
     return S_OK;

@@ -4,7 +4,8 @@
 //     revision = 21.2                  what the application says it is
 //     moniker = Qorvane_X_%d           the name under which it registers
 //     fault = SaveAs; 2; crash         let two calls of that name (* for any) pass, then misbehave once
-// The faults: crash, hang, fail, ignore, grow; <MiB>, pop-up; <title>, stray pop-up; <title>.
+// The faults: crash, hang, fail [; <code>], ignore (succeed and do nothing), mute (do the call and fire no
+// event), grow; <MiB>, pop-up; <title>, stray pop-up; <title>.
 // "Start" and "Register" count as calls. A fault that has happened is struck out, so that a restart gets on.
 #pragma once
 
@@ -31,6 +32,7 @@ public:
     [[nodiscard]] HRESULT mlPass(std::wstring_view call, std::wstring detail);
 
     HWND mhMainWindow = nullptr;
+    bool mbMuted = false; // while a call runs that reports nothing of what it does
 
 private:
     struct Fault
@@ -41,7 +43,7 @@ private:
     };
 
     Scenario();
-    HRESULT mlMisbehave(const std::wstring& action, const std::wstring& argument) const;
+    HRESULT mlMisbehave(const std::wstring& action, const std::wstring& argument);
 
     std::wstring moHome;
     KeyedText moText;
@@ -52,11 +54,13 @@ private:
 template <class Body>
 HRESULT glCall(Body&& body, std::wstring detail = {}, std::string_view name = __builtin_FUNCTION()) noexcept
 {
-    const HRESULT verdict = glGuard(
-        [&] { return Scenario::mzGet().mlPass(std::wstring(name.begin(), name.end()), std::move(detail)); });
-    if (verdict == S_OK)
-        return glGuard(body);
-    return FAILED(verdict) ? verdict : S_OK;
+    Scenario& scenario = Scenario::mzGet();
+    const bool muted = scenario.mbMuted;
+    const HRESULT verdict =
+        glGuard([&] { return scenario.mlPass(std::wstring(name.begin(), name.end()), std::move(detail)); });
+    const HRESULT result = verdict == S_OK ? glGuard(body) : FAILED(verdict) ? verdict : S_OK;
+    scenario.mbMuted = muted;
+    return result;
 }
 
 // A call that only gives a value.
