@@ -71,10 +71,7 @@ HRESULT QVManager::mlStart()
     if (const HRESULT found = mlFindClass(id); FAILED(found))
         return mlFail(found, oNotInstalled);
 
-    const HRESULT launched = glGuard([&] { mvLaunch(id); });
-    gvTrace(L"Second hRes : %ld", launched);
-    const HRESULT code =
-        SUCCEEDED(launched) && mpApplication ? mlPrepareApplication() : mlFail(E_FAIL, oCannotStart);
+    const HRESULT code = mlLaunchAndPrepare(id);
     if (FAILED(code))
     {
         mlStop(code);
@@ -86,12 +83,21 @@ HRESULT QVManager::mlStart()
     return S_OK;
 }
 
+// A box of the application's can hold any call of the start, so the watchdog watches them all.
+HRESULT QVManager::mlLaunchAndPrepare(const CLSID& id)
+{
+    return glGuard([&] {
+        mpStartWatchdog();
+        const ScopeExit stopWatchdog([this] { mvStopWatchdog(); });
+        const HRESULT launched = glGuard([&] { mvLaunch(id); });
+        gvTrace(L"Second hRes : %ld", launched);
+        return SUCCEEDED(launched) && mpApplication ? mlPrepareApplication() : mlFail(E_FAIL, oCannotStart);
+    });
+}
+
 void QVManager::mvLaunch(const CLSID& id)
 {
     gvTrace(L"oVeClsID: %s", goGuidText(id));
-    mpStartWatchdog();
-    const ScopeExit stopWatchdog([this] { mvStopWatchdog(); });
-
     if (const std::wstring connected = moGetConnectedCommandLine(id); !connected.empty())
         return mvLaunchConnected(connected);
 
@@ -192,8 +198,10 @@ void QVManager::mvCloseApplication() const
     glCheck(mpApplication->QuitSession());
 }
 
-std::wstring QVManager::moGetBuildText() const
+std::wstring QVManager::moGetBuildText()
 {
+    mpStartWatchdog(oTimeToQuit);
+    const ScopeExit stopWatchdog([this] { mvStopWatchdog(); });
     _bstr_t build;
     _bstr_t servicePack;
     _bstr_t hotFixes;

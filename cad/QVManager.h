@@ -63,7 +63,7 @@ public:
     void mvCheckHealth();
 
     // Empty when the application does not say.
-    [[nodiscard]] std::wstring moGetBuildText() const;
+    [[nodiscard]] std::wstring moGetBuildText();
 
     // What to tell the user about this run's failure; empty when the driver has nothing to say.
     [[nodiscard]] std::wstring moGetLastError() const;
@@ -74,6 +74,7 @@ private:
 
     // Starting
     [[nodiscard]] HRESULT mlFindClass(CLSID& id);
+    [[nodiscard]] HRESULT mlLaunchAndPrepare(const CLSID& id);
     void mvLaunch(const CLSID& id);
     void mvStartProcess(const std::wstring& commandLine, const ProcessJob* job);
     [[nodiscard]] HRESULT mlPrepareApplication();
