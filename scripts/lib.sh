@@ -61,40 +61,82 @@ start_display() {
 }
 
 stop_wine() {
-    wineserver -k 2>/dev/null || true
-    wineserver -w
+    local prefix
+    for prefix in "${prefixes[@]}"; do
+        WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+        WINEPREFIX=$prefix wineserver -w
+        rm -f "$prefix.desktop"
+    done
     if [[ -n ${display_process:-} ]]; then
         kill "$display_process"
         wait "$display_process" 2>/dev/null || true
     fi
 }
 
-# start_wine [--visible]: on a virtual display, unless the user is meant to see the windows.
+# boot_prefix PREFIX MANAGED: with a server that stays and a prefix that has booted, a process starts in a
+# tenth of a second. The crash dialog is switched off: nobody is there to close it.
+boot_prefix() {
+    mkdir -p "$1"
+    {
+        export WINEPREFIX=$1
+        wineserver -p
+        wine wineboot
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$2" /f
+        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f
+    } </dev/null >"$1.log" 2>&1 || fail "Wine did not start; see $1.log."
+}
+
+# open_desktop PREFIX: the desktop closes a second after its last user, and shares the output of whichever
+# program opens it again, whose reader then waits. So an idle shell opens it (rundll32 makes a window) and
+# keeps it open, reading from a pipe that nobody writes to.
+open_desktop() {
+    local hold ready
+    rm -f "$1.desktop"
+    mkfifo "$1.desktop"
+    exec {hold}<>"$1.desktop"
+    exec {ready}< <(WINEPREFIX=$1 exec wine cmd /k 'rundll32 & echo ready' <"$1.desktop" 2>/dev/null)
+    read -r -u "$ready" _ || fail "Wine's desktop did not open in $1."
+}
+
+# start_wine [--visible] [--spare N]: on a virtual display, unless the user is meant to see the windows. Each
+# of the N spare prefixes $WINEPREFIX-1 to -N has a registry and a session of its own, so that tests can run
+# side by side in them.
 start_wine() {
     export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe=' LC_ALL=C.UTF-8
-    mkdir -p "$WINEPREFIX"
+    local managed=N spare=0 prefix
+    while (($#)); do
+        case $1 in
+        --visible) managed=Y ;;
+        --spare) spare=$2 && shift ;;
+        esac
+        shift
+    done
 
-    # All that runs in one prefix shares one registry, and ends when its session does.
+    # All that runs in a prefix shares one registry, and ends when its session does.
     exec {prefix_lock}>"$build/wine.lock"
     flock -n "$prefix_lock" || fail "Another script is using $WINEPREFIX."
+    prefixes=("$WINEPREFIX")
+    for ((prefix = 1; prefix <= spare; ++prefix)); do
+        prefixes+=("$WINEPREFIX-$prefix")
+    done
     trap stop_wine EXIT
 
     # The virtual display has no window manager, for whose answers Wine would wait two seconds at a time.
-    local managed=Y
-    [[ ${1:-} == --visible ]] || { start_display; managed=N; }
+    [[ $managed == Y ]] || start_display
+    for prefix in "${prefixes[@]}"; do
+        boot_prefix "$prefix" "$managed" &
+    done
+    wait_all
+    for prefix in "${prefixes[@]}"; do
+        open_desktop "$prefix"
+    done
+}
 
-    # With a server that stays and a prefix that has booted, a process starts in a tenth of a second.
-    # The crash dialog is switched off: nobody is there to close it.
-    {
-        wineserver -p
-        wine wineboot
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f
-        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
-        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f
-    } </dev/null >"$build/wine.log" 2>&1 || fail "Wine did not start; see $build/wine.log."
-
-    # The desktop closes a second after its last user, and shares the output of whichever program opens it
-    # again, whose reader then waits. So an idle shell opens it (rundll32 makes a window) and keeps it open.
-    coproc { wine cmd /k 'rundll32 & echo ready' 2>/dev/null; }
-    read -r -u "${COPROC[0]}" _ || fail "Wine's desktop did not open."
+# wait_all: fails when one of the jobs of the script failed.
+wait_all() {
+    local job
+    for job in $(jobs -p); do
+        wait "$job" || exit
+    done
 }

@@ -1,0 +1,76 @@
+// The CAD application misbehaves at each of its calls in turn, the polite close among them.
+#include "tests/journeys/FaultSweep.h"
+
+using namespace std::string_view_literals;
+
+namespace
+{
+struct CadFault
+{
+    const char* mpName;
+    const wchar_t* mpScenario; // after "fault = *; <calls to pass>; "
+};
+
+// A box of the application's own title is answered by the watchdog; one of another stays until a time-out.
+constexpr CadFault oCadFaults[] = {
+    {"Dies", L"crash"},
+    {"NeverReturns", L"hang"},
+    {"Refuses", L"fail; 0x80070005"},
+    {"OpensItsBox", L"pop-up; Qorvane"},
+    {"OpensAStrangeBox", L"pop-up; Export"},
+    {"PretendsToWrite", L"ignore"}, // at a write: an output announced and never written
+    {"WritesQuietly", L"mute"},     // at a save: an output written and never announced
+};
+
+struct CadSweep
+{
+    const SweptTask* mpTask;
+    std::optional<size_t> moFault; // when there is none, the faults take turns from call to call
+    int miShard;                   // each process costs time, so the calls are shared out between shards
+    int miShards;
+};
+
+std::vector<CadSweep> goCadSweeps()
+{
+    std::vector<CadSweep> sweeps;
+    for (size_t fault = 0; fault < std::size(oCadFaults); ++fault)
+    {
+        for (int shard = 0; shard < 2; ++shard)
+            sweeps.push_back({&goConvertKeeping, fault, shard, 2});
+    }
+    for (const SweptTask* task : {&goPrint, &goScript})
+    {
+        for (int shard = 0; shard < 2; ++shard)
+            sweeps.push_back({task, std::nullopt, shard, 2});
+    }
+    return sweeps;
+}
+} // namespace
+
+class CadFaultSweepTest : public FaultSweepTest, public testing::WithParamInterface<CadSweep>
+{
+};
+
+TEST_P(CadFaultSweepTest, TheApplicationMayMisbehaveAtAnyCall)
+{
+    const auto& [task, onlyFault, shard, shards] = GetParam();
+    const Texts calls = moCallsOfAnUntroubledRun(*task);
+    ASSERT_EQ(calls.back(), L"QuitSession") << "the polite close is not swept";
+
+    for (int failing = shard + 1; failing <= static_cast<int>(calls.size()); failing += shards)
+    {
+        const CadFault& fault = oCadFaults[onlyFault.value_or((failing - 1) % std::size(oCadFaults))];
+        moWorkstation.mvSetScenario(goEncode(goFormat(L"fault = *; %d; %s", failing - 1, fault.mpScenario)));
+        mbHurryAtFault = fault.mpScenario == L"hang"sv || fault.mpScenario == L"pop-up; Export"sv;
+        static_cast<void>(mlRun(*task, failing));
+        ASSERT_TRUE(moWorkstation.mbAllFaultsHappened()) << "the application made fewer calls than before";
+        SCOPED_TRACE(goEncode(goFormat(L"application call %d, %s: ", failing, calls[failing - 1])) + fault.mpName);
+        mvExpectSound(*task);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, CadFaultSweepTest, testing::ValuesIn(goCadSweeps()), [](const auto& sweep) {
+    return std::string(sweep.param.mpTask->mpName) + "_" +
+           (sweep.param.moFault ? oCadFaults[*sweep.param.moFault].mpName : "MisbehavesInEveryWay") + "_" +
+           std::to_string(sweep.param.miShard + 1) + "Of" + std::to_string(sweep.param.miShards);
+});

@@ -1,0 +1,373 @@
+#include "tests/journeys/FaultSweep.h"
+
+#include "framework/Handle.h"
+
+#include <filesystem>
+#include <tlhelp32.h>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+constexpr char oPartContent[] = "flat pattern = Flat";
+constexpr char oDrawingContent[] = "sheet = Wide; 8; 0.42; 0.297";
+
+// As administrators write them: a PDF of each file, and a line in the log about it, which fails the run.
+constexpr wchar_t oScript[] = LR"(Option Explicit
+
+Dim qvApp As Object
+
+Sub main()
+    Dim model As Object
+    Dim errors As Long
+    Dim warnings As Long
+    Dim name As String
+    Dim text As String
+
+    Set qvApp = Application.Qorvapp
+    name = CreateObject("Scripting.FileSystemObject").GetBaseName("<Filepath>")
+    Set model = qvApp.LoadFile4("<Filepath>", "", Nothing, errors)
+    If model Is Nothing Then
+        text = "Could not open '" & name & "': " & errors
+    ElseIf model.Extension.SaveAs("<VaultPath>\[Folder]\" & name & ".pdf", 0, 1, Nothing, errors, warnings) Then
+        text = "Saved '" & name & "'."
+    Else
+        text = "Could not save '" & name & "': " & errors
+    End If
+    If Not model Is Nothing Then qvApp.QuitDoc model.GetTitle
+    LogLine text
+End Sub
+
+Private Sub LogLine(ByVal text As String)
+    Dim files As Object
+    Dim folder As String
+    Dim stream As Object
+
+    Set files = CreateObject("Scripting.FileSystemObject")
+    folder = "<VaultPath>\[ErrorLogPath]"
+    If Dir(folder, vbDirectory) = "" Then files.CreateFolder folder
+    Set stream = files.OpenTextFile(folder & "\<TaskInstanceGuid>.log", 8, True)
+    stream.WriteLine text
+    stream.Close
+End Sub
+)";
+
+// What the application writes down besides its calls.
+constexpr std::wstring_view oNotes[] = {L"Answered", L"DebugPrint", L"Ended", L"Launcher", L"MacroEnded",
+                                        L"MacroError"};
+
+const Texts oParts = {L"a.qvnprt", L"b.qvnprt"};
+const Texts oPartAndDrawing = {L"p.qvnprt", L"d.qvndrw"};
+const host::Variables oStl = {
+    {L"FileFormat", 19}, {L"StlQuality", 3}, {L"StlCustomDeviation", 1.5}, {L"StlCustomAngle", 30.0}};
+
+void gvReadSettings(HKEY root, const std::wstring& path, Settings& settings)
+{
+    Registry key(root, path);
+    wchar_t name[256];
+    for (DWORD index = 0, length = std::size(name), type = 0, size = 0;
+         RegEnumValueW(key, index, name, &length, nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
+         ++index, length = std::size(name))
+        settings[path + L'|' + name] = key.moRead(name).value_or(Registry::Value());
+    for (const std::wstring& subKey : key.moListSubKeys())
+        gvReadSettings(root, path + L'\\' + subKey, settings);
+}
+
+// All that the application, its add-ins and the vault keep for this user and machine.
+Settings goReadSettings()
+{
+    Settings settings;
+    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+    {
+        for (const wchar_t* path : {LR"(Software\Qorvane)", LR"(Software\Brannvik Werke)"})
+            gvReadSettings(root, path, settings);
+    }
+    return settings;
+}
+
+// The threads that began in the library.
+size_t giCountThreadsOf(HMODULE module)
+{
+    using QueryThread = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    static const auto query = reinterpret_cast<QueryThread>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+    constexpr int iStartAddress = 9;
+    const auto* image = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const char*>(module) +
+                                                                     image->e_lfanew);
+    const auto begin = reinterpret_cast<uintptr_t>(module);
+    const auto end = begin + headers->OptionalHeader.SizeOfImage;
+
+    const Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    size_t count = 0;
+    for (bool more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    {
+        const Handle thread(entry.th32OwnerProcessID == GetCurrentProcessId()
+                                ? OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID)
+                                : nullptr);
+        uintptr_t start = 0;
+        if (thread && query(thread, iStartAddress, &start, sizeof(start), nullptr) == 0)
+            count += start >= begin && start < end;
+    }
+    return count;
+}
+
+void gvAddFiles(const std::filesystem::path& folder, const Texts& leftOut, FileStates& files)
+{
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+         entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+    {
+        if (std::ranges::find(leftOut, entry->path().native()) != leftOut.end())
+            entry.disable_recursion_pending();
+        else if (!entry->is_directory())
+            files[entry->path().native()] = goFormat(L"%llu at %lld", entry->file_size(error),
+                                                     entry->last_write_time(error).time_since_epoch().count());
+    }
+}
+
+// Ends every process of the application, and so every call that waits for one.
+void gvEndTheApplication()
+{
+    for (const unsigned long id : cad::Workstation::mzRunningProcesses())
+    {
+        const Handle process(OpenProcess(PROCESS_TERMINATE, FALSE, id));
+        TerminateProcess(process, 1);
+    }
+}
+
+// Watches a run from another thread: once the fault has happened, time flies until the application that it
+// stopped has ended; a run that overstays is ended.
+class RunWatch
+{
+public:
+    RunWatch(const cad::Workstation& workstation, bool hurryAtFault, bool& overdue)
+        : moThread([&workstation, hurryAtFault, &overdue](std::stop_token stop) {
+              mzWatch(stop, workstation, hurryAtFault, overdue);
+          })
+    {
+    }
+
+private:
+    static void mzWatch(const std::stop_token& stop, const cad::Workstation& workstation, bool hurryAtFault,
+                        bool& overdue)
+    {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        for (; !stop.stop_requested(); Sleep(2))
+        {
+            if (std::chrono::steady_clock::now() > end)
+            {
+                overdue = true;
+                gvEndTheApplication();
+                return;
+            }
+            if (hurryAtFault && workstation.mbAllFaultsHappened())
+                return mzHurryWhileStuck(stop, end);
+        }
+    }
+
+    static void mzHurryWhileStuck(const std::stop_token& stop, std::chrono::steady_clock::time_point end)
+    {
+        std::vector<Handle> processes;
+        std::vector<HANDLE> handles;
+        for (const unsigned long id : cad::Workstation::mzRunningProcesses())
+            handles.push_back(processes.emplace_back(OpenProcess(SYNCHRONIZE, FALSE, id)));
+        FastClock::miSpeed = 5000;
+        while (!handles.empty() && !stop.stop_requested() && std::chrono::steady_clock::now() < end &&
+               WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), TRUE, 5) == WAIT_TIMEOUT)
+        {
+        }
+        FastClock::miSpeed = 10;
+    }
+
+    std::jthread moThread;
+};
+} // namespace
+
+const SweptTask goConvertKeeping{"ConvertKeeping", TaskType::Convert, oStl, oParts};
+const SweptTask goConvertReplacing{"ConvertReplacing", TaskType::Convert, [] {
+                                       host::Variables variables = oStl;
+                                       variables.insert({L"ReplaceOutput", true});
+                                       return variables;
+                                   }(),
+                                   oParts};
+const SweptTask goPrint{"Print", TaskType::Print, {{L"__printer_prname", L"Office"}}, oPartAndDrawing};
+const SweptTask goScript{"Script", TaskType::Script, {{L"__script", oScript}}, oPartAndDrawing};
+
+void Refusals::mvNote(const host::Call& call, bool refused)
+{
+    if (call.moDetail.find(L":\\") != call.moDetail.npos)
+        moSubject = call.moDetail.ends_with(L".log") ? L"log" : L"other";
+    if (refused)
+    {
+        moCalls.push_back(std::wstring(call.moName) + L' ' + std::wstring(call.moDetail));
+        mbLog = mbLog || moSubject == L"log";
+    }
+    if (call.moName == L"Task.GetStatus" || call.moName == L"Task.SetStatus" ||
+        (call.moName == L"Task.GetValue" && call.moDetail == L"__type"))
+        mbFinalStatus = refused;
+}
+
+FaultSweepTest::FaultSweepTest()
+{
+    // The angle is missing, so that putting it back means deleting it.
+    goKey(HKEY_CURRENT_USER, LR"(SOFTWARE\Qorvane\Qorvane 2025\Export Settings)")
+        .mbWriteDword(L"STL Tessellation Number", 30);
+    goKey(HKEY_CURRENT_USER, LR"(Software\Qorvane\AddInsStartup\Toolbox)").mbWriteDword(nullptr, 1);
+    for (const wchar_t* part : {L"a.qvnprt", L"b.qvnprt", L"p.qvnprt"})
+        moStore.moPutFile(part, oPartContent);
+    moStore.moPutFile(L"d.qvndrw", oDrawingContent);
+    moWorkstation.mvAddPrinter(L"Office");
+}
+
+HRESULT FaultSweepTest::mlRun(const SweptTask& task, int round)
+{
+    // The vault has the first source's output already, where the round's outputs go.
+    moOutputFolder = goFormat(L"Out%d", round);
+    moStore.moPutFile(moOutputFolder + L"\\a.stl", "old");
+    host::Variables variables = task.moVariables;
+    variables.insert({{L"OutputPath", LR"(<VaultPath>\)" + moOutputFolder + LR"(\<Filename>)"},
+                      {L"Folder", moOutputFolder},
+                      {L"ErrorLogPath", L"Logs"}});
+    mvNewTask(task.meType, variables);
+    static_cast<void>(moWorkstation.moTakePrintJobs());
+
+    moSettings = goReadSettings();
+    moCheckedOut = moCheckedOutFiles();
+    moOutside = moFilesOutsideTheVault();
+    miHostObjects = ModuleLock::mzCount();
+
+    host::Command command(HookRunTask, mpVault->mpUnknown(), mpInstance);
+    std::vector<host::Selection> selection;
+    for (const std::wstring& source : task.moSources)
+        selection.push_back(mpVault->moSelect(source));
+    command.mvSelect(selection);
+
+    mbOverdue = false;
+    const auto start = std::chrono::steady_clock::now();
+    HRESULT result = S_OK;
+    {
+        const RunWatch watch(moWorkstation, mbHurryAtFault, mbOverdue);
+        result = command.mlSendTo(mpAddIn);
+    }
+    moTook = std::chrono::steady_clock::now() - start;
+    return result;
+}
+
+void FaultSweepTest::mvExpectUntroubled(const SweptTask& task)
+{
+    if (task.meType == TaskType::Script)
+        mvExpectLog(L"Saved 'p'.\r\nSaved 'd'.");
+    else
+        mvExpectOutcome(TaskStatus::Succeeded);
+    mvExpectSound(task);
+}
+
+Texts FaultSweepTest::moCallsOfAnUntroubledRun(const SweptTask& task)
+{
+    moWorkstation.mvSetScenario({});
+    EXPECT_EQ(mlRun(task, 0), S_OK);
+    mvExpectUntroubled(task);
+    Texts calls;
+    for (const cad::Workstation::Event& event : moWorkstation.moReadJournal())
+    {
+        if (std::ranges::find(oNotes, event.moName) == std::end(oNotes))
+            calls.push_back(event.moName);
+    }
+    return calls;
+}
+
+void FaultSweepTest::mvExpectSound(const SweptTask& task, const Refusals& refused) const
+{
+    EXPECT_FALSE(mbOverdue) << "no final status after "
+                            << std::chrono::duration_cast<std::chrono::seconds>(moTook).count() << " s";
+    if (!refused.mbFinalStatus)
+        mvExpectStatusTellsTheTruth(task);
+    if (mpInstance->miStatus == TaskStatus::Succeeded)
+        mvExpectWorkDone(task);
+
+    for (const std::wstring& source : task.moSources)
+    {
+        const host::StoredFile* file = moStore.mpFindFile(source);
+        EXPECT_TRUE(file && file->moVersions.size() == 1 &&
+                    file->moGetVersion().moContent == (source.ends_with(L"drw") ? oDrawingContent : oPartContent))
+            << goEncode(source) << " changed";
+    }
+    const bool vaultRefused = std::ranges::any_of(refused.moCalls, [](const std::wstring& call) {
+        return call.starts_with(L"CheckIn.") || call.starts_with(L"Vault.CreateUtility") ||
+               call.starts_with(L"Add.");
+    });
+    EXPECT_TRUE(vaultRefused || moCheckedOutFiles() == moCheckedOut) << "left checked out";
+    mvExpectLogsInVault(!refused.mbFinalStatus, refused.mbLog);
+
+    EXPECT_EQ(moFilesOutsideTheVault(), moOutside) << "a file outside the vault was written or deleted";
+    EXPECT_EQ(goReadSettings(), moSettings);
+    EXPECT_EQ(ModuleLock::mzCount(), miHostObjects) << "host objects left";
+    EXPECT_EQ(giCountThreadsOf(GetModuleHandleW(host::goAddInFile)), 0u) << "threads left";
+    mvExpectNothingLeft();
+}
+
+// The last word to the host is the final status, and it tells the truth.
+void FaultSweepTest::mvExpectStatusTellsTheTruth(const SweptTask& task) const
+{
+    ASSERT_TRUE(mpInstance->moProcessedFiles) << "no final status";
+    EXPECT_THAT(mpInstance->miStatus, testing::AnyOf(TaskStatus::Succeeded, TaskStatus::Failed));
+    EXPECT_EQ(mpInstance->miStatus == TaskStatus::Failed, !mpInstance->moMessage.empty());
+    if (task.meType == TaskType::Script)
+    {
+        EXPECT_EQ(mpInstance->miStatus, TaskStatus::Failed) << "the script's log was lost";
+    }
+}
+
+void FaultSweepTest::mvExpectWorkDone(const SweptTask& task) const
+{
+    EXPECT_THAT(moLogsOfTheRun(), IsEmpty()) << "succeeded with a log";
+    if (task.meType == TaskType::Print)
+    {
+        Texts printed;
+        for (const KeyedText& job : moWorkstation.moTakePrintJobs())
+            printed.push_back(goFileNameOf(job.moFirst(L"source", L"")));
+        EXPECT_THAT(printed, testing::UnorderedElementsAreArray(task.moSources)) << "succeeded without printing";
+        return;
+    }
+    for (const wchar_t* output : {L"a.stl", L"b.stl"})
+    {
+        const host::StoredFile* file = moStore.mpFindFile(moOutputFolder + L'\\' + output);
+        EXPECT_TRUE(file && file->moLockComputer.empty() && file->moGetVersion().moContent != "old")
+            << "succeeded without " << goEncode(output);
+    }
+}
+
+// A log that lies in the vault's folder is the vault's, and fails the run.
+void FaultSweepTest::mvExpectLogsInVault(bool statusSet, bool logRefused) const
+{
+    for (const std::wstring& log : moLogsOfTheRun())
+    {
+        EXPECT_TRUE(!statusSet || mpInstance->miStatus == TaskStatus::Failed) << "logged, and yet succeeded";
+        const host::StoredFile* file = moStore.mpFindFile(log);
+        EXPECT_TRUE(logRefused || (file && file->moLockComputer.empty() &&
+                                     file->moGetVersion().moContent == goReadFile(moInVault(log))))
+            << goEncode(log) << " did not reach the vault";
+    }
+}
+
+Texts FaultSweepTest::moLogsOfTheRun() const
+{
+    Texts logs;
+    const std::wstring log = L"Logs\\" + mpInstance->moGuid + L".log";
+    if (gbFileExists(moInVault(log)))
+        logs.push_back(log);
+    return logs;
+}
+
+// The drive's top and the test's own folder, apart from the vault and the application's workplace.
+FileStates FaultSweepTest::moFilesOutsideTheVault() const
+{
+    FileStates files;
+    gvAddFiles(moFolder, {moStore.moGetRoot(), moScratch(L"Workstation")}, files);
+    for (const auto& entry : std::filesystem::directory_iterator(LR"(C:\)"))
+        files[entry.path().native()] = entry.is_directory() ? L"folder" : L"file";
+    return files;
+}
