@@ -176,7 +176,6 @@ void CQVDocument::mvRecordOutput(const std::wstring& path, bool printed)
 
     if (printed)
         return moCollector.mvAddOutputRecord(path, text);
-    moCollector.mvCreateVaultFolders(path);
     moCollector.mvRegisterOutput(path, text, false);
 }
 

@@ -62,9 +62,9 @@ bool KovManager::mbCanAccessFile(std::wstring& path) const
     return goGet(found.mpFolder, &KovFolder::mlHasAccess, readRight, goGet(found.mpFile, &KovFile::mlGetID));
 }
 
-bool KovManager::mbIsUnderRoot(const std::wstring& path) const
+bool KovManager::mbIsUnderRoot(const std::wstring& canonicalPath) const
 {
-    return gbIsUnder(goCanonicalPath(path), moVaultRoot);
+    return gbIsUnder(canonicalPath, moVaultRoot);
 }
 
 unsigned KovManager::miCountOutputsPresent(bool includeKept, bool includeOutsideRoot) const
@@ -86,7 +86,7 @@ HRESULT KovManager::mlCollectOutputIDs(std::vector<StatusFileRecord>& list, bool
         {
             if (!gbIsPresent(output, includeKept, false))
                 continue;
-            if (const auto found = goFindVaultFile(mpVault, goCanonicalPath(output.moPath)))
+            if (const auto found = goFindVaultFile(mpVault, output.moCanonicalPath))
             {
                 const FileIdRecord ids = found->moGetIDs();
                 const long version = goGet(found->mpFile, &KovFile::mlGetLatestVersion);

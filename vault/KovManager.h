@@ -21,6 +21,7 @@ public:
     struct File
     {
         std::wstring moPath;
+        std::wstring moCanonicalPath; // an output's or a kept file's, as the vault is asked about it
         std::wstring moRevision;
         std::wstring moLatestRevision;
         std::wstring moState;
@@ -63,9 +64,9 @@ public:
                     bool get);
     [[nodiscard]] HRESULT mlQueryFileVersions(std::vector<File>& records) const noexcept;
 
-    // Outputs, announced before they are written. A failure is kept for mlCheckInOutputs to report.
+    // Outputs, announced before they are written; a new one in the vault gets its folder there. A failure is
+    // kept for mlCheckInOutputs to report.
     void mvSetCurrentFile(File* source) { mpCurrentSource = source; }
-    void mvCreateVaultFolders(const std::wstring& path) const;
     void mvRegisterOutput(const std::wstring& path, const std::wstring& outputText, bool keep);
     void mvAddOutputRecord(const std::wstring& path, const std::wstring& outputText);
     void mvNoteUnpreparedOutput(const std::wstring& path, HRESULT code);
@@ -108,10 +109,12 @@ private:
     void mvFetch(IKovTaskInstance* instance, const Sources& sources) const;
     void mvResolveVersions(const Sources& sources) const;
 
-    [[nodiscard]] bool mbIsUnderRoot(const std::wstring& path) const;
+    [[nodiscard]] bool mbIsUnderRoot(const std::wstring& canonicalPath) const;
     // False, with a trace line, when the service was too busy to be told.
     bool mbAnnounceLocalFile(const std::wstring& path) const;
-    [[nodiscard]] bool mbPrepareOutput(File& output, const std::wstring& canonicalPath) const;
+    [[nodiscard]] bool mbPrepareOutput(File& output) const;
+    [[nodiscard]] std::optional<VaultFile> moFindOutput(const File& output) const;
+    void mvCreateVaultFolder(const File& output) const;
     [[nodiscard]] FileIdRecord moAddKeptFile(const std::wstring& path) const;
     void mvReleaseKeptFile(const std::wstring& path) const;
 
@@ -119,7 +122,7 @@ private:
     [[nodiscard]] const KeptFileBefore* mpFindKeptFile(const std::wstring& canonicalPath) const;
 
     void mvAddOutputs(KovVaultEx* vault, FailureReport& report);
-    void mvTakeAddResult(const AddResultRecord& result);
+    void mvTakeAddResult(const AddResultRecord& result, const std::wstring& canonicalPath);
     void mvCheckInHeldOutputs(IKovVault5* vault, IKovTaskInstance* instance, FailureReport& report) const;
     [[nodiscard]] HRESULT mlAddReferencesToSource(IKovTaskInstance* instance) const noexcept;
 

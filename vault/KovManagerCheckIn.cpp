@@ -111,7 +111,7 @@ void KovManager::mvAddOutputs(KovVaultEx* vault, FailureReport& report)
     {
         if (output.mbPrinted || output.mbInVault || !output.mbUnderVaultRoot || !gbFileExists(output.moPath))
             continue;
-        const std::wstring path = goCanonicalPath(output.moPath);
+        const std::wstring& path = output.moCanonicalPath;
         if (report.mbCheck(glQueueAdd(batch, path, 1), goAddingText(path)))
             awaited.insert(path);
     }
@@ -126,8 +126,9 @@ void KovManager::mvAddOutputs(KovVaultEx* vault, FailureReport& report)
     // Even a commit that failed may name files that it added, and those must not stay checked out.
     for (const AddResultRecord& result : results)
     {
-        awaited.erase(goCanonicalPath(goText(result.moPath)));
-        report.mbTry(oAddError, [&] { mvTakeAddResult(result); });
+        const std::wstring path = goCanonicalPath(goText(result.moPath));
+        awaited.erase(path);
+        report.mbTry(oAddError, [&] { mvTakeAddResult(result, path); });
     }
     if (SUCCEEDED(committed))
     {
@@ -136,16 +137,15 @@ void KovManager::mvAddOutputs(KovVaultEx* vault, FailureReport& report)
     }
 }
 
-void KovManager::mvTakeAddResult(const AddResultRecord& result)
+void KovManager::mvTakeAddResult(const AddResultRecord& result, const std::wstring& canonicalPath)
 {
-    const std::wstring path = goCanonicalPath(goText(result.moPath));
     FileIdRecord ids{result.miFileID, result.miFolderID};
     if (result.mlResult != E_KOV_NAME_ALREADY_EXISTS)
         glCheck(result.mlResult);
     if (ids.miFileID <= 0 || ids.miFolderID <= 0)
-        ids = goGetVaultFile(mpVault, path).moGetIDs();
+        ids = goGetVaultFile(mpVault, canonicalPath).moGetIDs();
 
-    if (const auto found = moOutputIndexes.find(path); found != moOutputIndexes.end())
+    if (const auto found = moOutputIndexes.find(canonicalPath); found != moOutputIndexes.end())
     {
         File& output = moOutputs[found->second];
         output.miDocID = ids.miFileID;
@@ -213,8 +213,9 @@ HRESULT KovManager::mlAddAndCheckInFile(const std::wstring& path) noexcept
         // Recorded first: that the log was written is what marks the run as failed.
         File& kept = moOutputs.emplace_back();
         kept.moPath = path;
+        kept.moCanonicalPath = canonical;
         kept.mbKeep = true;
-        kept.mbUnderVaultRoot = mbIsUnderRoot(path);
+        kept.mbUnderVaultRoot = mbIsUnderRoot(canonical);
         if (!kept.mbUnderVaultRoot)
             return S_OK;
 

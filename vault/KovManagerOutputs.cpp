@@ -26,24 +26,6 @@ void gvDeleteFromVault(const VaultFile& existing)
 }
 } // namespace
 
-void KovManager::mvCreateVaultFolders(const std::wstring& path) const
-{
-    if (!mbIsUnderRoot(path))
-        return;
-
-    const std::wstring canonical = goCanonicalPath(path);
-    ComPtr<KovFile> file;
-    if (SUCCEEDED(mpVault->mlGetFileFromPath(goBstr(canonical), nullptr, file.mpPut())) && file)
-        return;
-
-    // Whatever fails here shows again when the file is written or added.
-    const std::wstring folderPath = goFolderOf(Path(canonical).moGet());
-    ComPtr<KovFolder> folder;
-    if (SUCCEEDED(mpVault->mlGetFolderFromPath(goBstr(folderPath), folder.mpPut())) && !folder &&
-        folderPath.size() > moVaultRoot.size() && SUCCEEDED(mpVault->mlGetRootFolder(folder.mpPut())) && folder)
-        folder->mlCreateFolderPath(goBstr(folderPath.substr(moVaultRoot.size())), 0);
-}
-
 void KovManager::mvRegisterOutput(const std::wstring& path, const std::wstring& outputText, bool keep)
 {
     const std::wstring canonical = goCanonicalPath(path);
@@ -54,13 +36,14 @@ void KovManager::mvRegisterOutput(const std::wstring& path, const std::wstring& 
 
     File output;
     output.moPath = path;
+    output.moCanonicalPath = canonical;
     output.moOutputText = outputText;
     output.mpSource = mpCurrentSource;
     output.mbKeep = keep;
-    output.mbUnderVaultRoot = mbIsUnderRoot(path);
+    output.mbUnderVaultRoot = mbIsUnderRoot(canonical);
     try
     {
-        if (!mbPrepareOutput(output, canonical))
+        if (!mbPrepareOutput(output))
             return;
     }
     catch (const _com_error& error)
@@ -82,27 +65,61 @@ void KovManager::mvRegisterOutput(const std::wstring& path, const std::wstring& 
 }
 
 // False when there is nothing to record.
-bool KovManager::mbPrepareOutput(File& output, const std::wstring& canonicalPath) const
+bool KovManager::mbPrepareOutput(File& output) const
 {
-    const auto existing = goFindVaultFile(mpVault, canonicalPath);
-    const bool isSource = moSourcePaths.contains(canonicalPath);
+    const std::wstring& path = output.moCanonicalPath;
+    const auto existing = moFindOutput(output);
+    const bool isSource = moSourcePaths.contains(path);
     if (!existing)
     {
         // A path from the macro may lead anywhere; only the vault's own files are ours to clear away.
         if (!isSource && output.mbUnderVaultRoot)
-            gbDeleteFile(canonicalPath);
+            gbDeleteFile(path);
     }
     else if (output.mbKeep)
         return false;
     else if (mbReplaceOutput && !isSource)
     {
-        mbAnnounceLocalFile(canonicalPath);
+        mbAnnounceLocalFile(path);
         gvDeleteFromVault(*existing);
         output.mbReplacesDeleted = true;
     }
     else
         gvHoldForNewVersion(*existing, output);
     return true;
+}
+
+// The output's one lookup. A file that the vault lacks, or cannot tell of, gets its folder there first, so that
+// the application can write it; the lookup's failure is raised after.
+std::optional<VaultFile> KovManager::moFindOutput(const File& output) const
+{
+    std::optional<VaultFile> existing;
+    try
+    {
+        existing = goFindVaultFile(mpVault, output.moCanonicalPath);
+    }
+    catch (const _com_error&)
+    {
+        mvCreateVaultFolder(output);
+        throw;
+    }
+    if (!existing || !existing->mpFile)
+        mvCreateVaultFolder(output);
+    return existing;
+}
+
+// Only under the root, and only when the vault lacks the folder. Whatever fails here shows again when the file
+// is written or added.
+void KovManager::mvCreateVaultFolder(const File& output) const
+{
+    if (!output.mbUnderVaultRoot)
+        return;
+
+    const std::wstring folderPath = goFolderOf(Path(output.moCanonicalPath).moGet());
+    ComPtr<KovFolder> folder;
+    if (SUCCEEDED(mpVault->mlGetFolderFromPath(goBstr(folderPath), folder.mpPut())) && !folder &&
+        folderPath.size() > moVaultRoot.size() && SUCCEEDED(mpVault->mlGetRootFolder(folder.mpPut())) && folder)
+        folder->mlCreateFolderPath(goBstr(folderPath.substr(moVaultRoot.size())), 0);
 }
 
 void KovManager::mvAddOutputRecord(const std::wstring& path, const std::wstring& outputText)

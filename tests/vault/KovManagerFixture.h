@@ -28,7 +28,6 @@ protected:
     {
         const std::wstring full = path.find(L':') == 1 ? path : goJoinPath(moStore.moGetRoot(), path);
         moManager.mvSetCurrentFile(moSources.at(source).get());
-        moManager.mvCreateVaultFolders(full);
         moManager.mvRegisterOutput(full, configuration, false);
         glGuard([&] { gvWriteFile(full, "new"); });
     }

@@ -142,6 +142,38 @@ TEST_F(OutputsTest, AnOutputThatNeverArrivesIsReportedWhenItsEarlierVersionIsGon
     }
 }
 
+TEST_F(OutputsTest, AnOutputIsLookedUpOnceAndGetsAFolderOnlyWhereTheVaultLacksOne)
+{
+    moStore.moCreateFolder(L"Old");
+    mvStartBoth();
+    const auto lookUp = [&](const std::wstring& path) { return L"Vault.GetFileFromPath " + moInVault(path); };
+    const auto hasFolder = [&](const std::wstring& path) {
+        return L"Vault.GetFolderFromPath " + moInVault(path);
+    };
+    const std::pair<std::wstring, Texts> cases[] = {
+        {moInVault(LR"(New\Deep\a.pdf)"),
+         {lookUp(LR"(New\Deep\a.pdf)"), hasFolder(LR"(New\Deep)"), L"Vault.GetRootFolder ",
+          LR"(Folder.CreateFolderPath \New\Deep)"}},
+        {moInVault(LR"(new/x/..\deep\A.PDF)"), {}},
+        {moInVault(LR"(Old\a.pdf)"), {lookUp(LR"(Old\a.pdf)"), hasFolder(L"Old")}},
+        {moInVault(L"old.pdf"),
+         {lookUp(L"old.pdf"), L"File.GetID ", L"Folder.GetID ", L"File.GetLatestVersion ",
+          L"File.IsCheckedOut ", L"File.CheckOut "}},
+        {moScratch(L"outside.pdf"), {L"Vault.GetFileFromPath " + moScratch(L"outside.pdf")}},
+    };
+    for (const auto& [path, calls] : cases)
+    {
+        Texts made;
+        const host::CallObserver recording([&](const host::Call& call) {
+            made.push_back(std::wstring(call.moName) + L' ' + std::wstring(call.moDetail));
+            return S_OK;
+        });
+        moManager.mvRegisterOutput(path, {}, false);
+        EXPECT_EQ(made, calls) << goEncode(path);
+    }
+    EXPECT_TRUE(moStore.mpFindFolder(LR"(New\Deep)"));
+}
+
 TEST_F(OutputsTest, ALocalFileIsDeletedOnlyWhenTheVaultSaysItHasNone)
 {
     mvStartBoth();
