@@ -124,7 +124,9 @@ KovManager::Sources CQVTaskAddIn::moRecordSelection(IKovVault5* vault, IKovTaskI
 // The host holds the add-in for as long as it shows the page.
 void CQVTaskAddIn::mvHandPageToHost(KovCmd& cmd, HWND page, const std::wstring& title)
 {
-    SysFreeString(std::exchange(cmd.moComment, goBstr(title).Detach()));
+    gvReplaceBstr(cmd.moComment, title);
     cmd.miParentWindow = HandleToLong(page);
-    std::exchange(cmd.mpObject, ComPtr<IDispatch>(this).mpDetach())->Release();
+    // The field held a reference to the host's object, which goes once the add-in has taken its place.
+    const auto replaced =
+        ComPtr<IUnknown>::mzAdopt(std::exchange(cmd.mpObject, ComPtr<IDispatch>(this).mpDetach()));
 }

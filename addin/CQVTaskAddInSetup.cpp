@@ -41,7 +41,7 @@ HRESULT glSavePages(std::initializer_list<TaskPage*> pages, IUnknown* task,
 // The host keeps its dialog open, at that page.
 void gvRefuse(KovCmd& cmd, const std::wstring& pageName)
 {
-    SysFreeString(std::exchange(cmd.moComment, goBstr(pageName).Detach()));
+    gvReplaceBstr(cmd.moComment, pageName);
     cmd.mbCancel = VARIANT_TRUE;
 }
 } // namespace

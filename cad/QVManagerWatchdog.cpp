@@ -67,8 +67,8 @@ void QVManager::mvStopWatchdog() noexcept
         SetEvent(mhStopWatchdog);
         WaitForSingleObject(mhWatchdog, INFINITE);
     }
-    mhWatchdog.mvClose();
-    mhStopWatchdog.mvClose();
+    mhWatchdog.reset();
+    mhStopWatchdog.reset();
 }
 
 DWORD WINAPI QVManager::mlWatchdog(void* manager) noexcept

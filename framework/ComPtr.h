@@ -23,6 +23,14 @@ public:
     {
     }
 
+    // Takes over a reference that was counted for the caller already, as an out argument or a record hands it.
+    [[nodiscard]] static ComPtr mzAdopt(T* object) noexcept
+    {
+        ComPtr result;
+        result.mpObject = object;
+        return result;
+    }
+
     ComPtr(const ComPtr& other) noexcept : ComPtr(other.mpObject) {}
     ComPtr(ComPtr&& other) noexcept : mpObject(other.mpDetach()) {}
     ~ComPtr() { mvReset(); }

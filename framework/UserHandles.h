@@ -1,18 +1,7 @@
-// The owners of icons, bitmaps, fonts, menus and loaded libraries.
+// The owners of icons, bitmaps, pens, fonts, menus and loaded libraries.
 #pragma once
 
-#include "framework/Platform.h"
-
-#include <memory>
-
-template <auto Destroy>
-struct HandleDeleter
-{
-    void operator()(auto handle) const noexcept { Destroy(handle); }
-};
-
-template <class Handle, auto Destroy>
-using UniqueHandle = std::unique_ptr<std::remove_pointer_t<Handle>, HandleDeleter<Destroy>>;
+#include "framework/UniqueHandle.h"
 
 namespace detail
 {
@@ -37,6 +26,7 @@ inline void gvFreeLibrary(HMODULE module)
 
 using UniqueIcon = UniqueHandle<HICON, detail::gvDestroyIcon>;
 using UniqueBitmap = UniqueHandle<HBITMAP, detail::gvDeleteObject>;
+using UniquePen = UniqueHandle<HPEN, detail::gvDeleteObject>;
 using UniqueFont = UniqueHandle<HFONT, detail::gvDeleteObject>;
 using UniqueMenu = UniqueHandle<HMENU, detail::gvDestroyMenu>;
 using UniqueModule = UniqueHandle<HMODULE, detail::gvFreeLibrary>;

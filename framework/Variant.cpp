@@ -19,6 +19,11 @@ std::wstring goText(BSTR text)
     return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
 }
 
+void gvReplaceBstr(BSTR& field, std::wstring_view text)
+{
+    SysFreeString(std::exchange(field, goBstr(text).Detach()));
+}
+
 Variant::Variant(bool value) noexcept : Variant()
 {
     vt = VT_BOOL;

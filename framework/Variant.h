@@ -9,6 +9,9 @@
 [[nodiscard]] _bstr_t goBstr(std::wstring_view text);
 [[nodiscard]] std::wstring goText(BSTR text);
 
+// For a field that a peer reads and frees: the text that it held is freed, and the new one takes its place.
+void gvReplaceBstr(BSTR& field, std::wstring_view text);
+
 [[nodiscard]] constexpr VARIANT_BOOL giVariantBool(bool value)
 {
     return value ? VARIANT_TRUE : VARIANT_FALSE;

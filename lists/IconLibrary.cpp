@@ -17,10 +17,10 @@ public:
     {
         if (!mpFunction)
         {
-            const HMODULE library = LoadLibraryW(goGlyphbankPath().c_str());
+            UniqueModule library(LoadLibraryW(goGlyphbankPath().c_str()));
             mpFunction = gpGetExport<Function>(library, mpName);
-            if (library && !mpFunction)
-                FreeLibrary(library);
+            if (mpFunction)
+                static_cast<void>(library.release());
         }
         return mpFunction ? mpFunction(arguments...) : nullptr;
     }

@@ -31,8 +31,6 @@ SizeGrip::~SizeGrip()
 {
     if (mhWindow)
         DestroyWindow(mhWindow);
-    if (mhThemes)
-        FreeLibrary(mhThemes);
 }
 
 void SizeGrip::mvCreate(Window dialog)
@@ -69,7 +67,7 @@ LRESULT SizeGrip::mlOnMessage(const Message& message)
 bool SizeGrip::mbSizeFromTheme(bool resize)
 {
     if (!mhThemes)
-        mhThemes = LoadLibraryExW(L"UxTheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        mhThemes.reset(LoadLibraryExW(L"UxTheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
     if (!mhThemes)
         return false;
     if (!resize)
@@ -80,7 +78,7 @@ bool SizeGrip::mbSizeFromTheme(bool resize)
     auto* partSize = gpGetExport<decltype(GetThemePartSize)>(mhThemes, "GetThemePartSize");
     if (!open || !close || !partSize)
     {
-        FreeLibrary(std::exchange(mhThemes, nullptr));
+        mhThemes.reset();
         return false;
     }
 
@@ -147,7 +145,7 @@ void SizeGrip::mzPaintClassic(HDC device, const RECT& client)
                                                                 {COLOR_BTNSHADOW, {2, 3, 6, 7, 10, 11}}};
     for (const auto& [colour, offsets] : lines)
     {
-        const HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colour));
+        const UniquePen pen(CreatePen(PS_SOLID, 1, GetSysColor(colour)));
         const HGDIOBJ previous = SelectObject(device, pen);
         for (const int offset : offsets)
         {
@@ -155,7 +153,6 @@ void SizeGrip::mzPaintClassic(HDC device, const RECT& client)
             LineTo(device, client.right - 1, client.top + offset - 1);
         }
         SelectObject(device, previous);
-        DeleteObject(pen);
     }
 }
 

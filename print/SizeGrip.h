@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/SubclassedWindow.h"
+#include "framework/UserHandles.h"
 
 class SizeGrip final : public SubclassedWindow
 {
@@ -25,7 +26,7 @@ private:
     static void mzPaintDots(HDC device, const RECT& client);
 
     bool mbClassic = true;
-    HMODULE mhThemes = nullptr;
+    UniqueModule mhThemes;
     int miWidth = 14;
     int miHeight = 14;
 };

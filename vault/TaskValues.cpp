@@ -12,11 +12,10 @@ HRESULT glOnEitherInterface(IUnknown* task, Operation operation)
 }
 } // namespace
 
-bool gbGetTaskValue(IUnknown* task, const wchar_t* name, VARIANT* value)
+bool gbGetTaskValue(IUnknown* task, const wchar_t* name, Variant* value)
 {
     return glOnEitherInterface(task, [&](const auto& host) {
-               VariantClear(value);
-               return host->mlGetValue(goBstr(name), value);
+               return host->mlGetValue(goBstr(name), value->mpPut());
            }) != S_FALSE;
 }
 

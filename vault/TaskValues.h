@@ -9,7 +9,7 @@
 #include <optional>
 
 // False, with an empty value, when the variable is absent. Every failure is raised.
-bool gbGetTaskValue(IUnknown* task, const wchar_t* name, VARIANT* value);
+bool gbGetTaskValue(IUnknown* task, const wchar_t* name, Variant* value);
 void gvSetTaskValue(IUnknown* task, const wchar_t* name, const Variant& value);
 
 // Nothing when the variable is absent.

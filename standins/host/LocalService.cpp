@@ -21,7 +21,7 @@ LocalService::~LocalService()
     // A visit without a message wakes the listener.
     mbStopping = true;
     Handle(CreateFileW(KovLocalService::PipeName, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr))
-        .mvClose();
+        .reset();
     moThread.join();
 }
 
