@@ -38,6 +38,7 @@ public:
         bool mbPrinted = false;
         bool mbUnderVaultRoot = false;
         bool mbReplacesDeleted = false; // its earlier version was deleted from the vault to make room for it
+        std::optional<FileStamp> moStampWhenAnnounced = {}; // an output's local file, when it was announced
         File* mpSource = nullptr;       // owned by the caller of mvGetFiles
 
         [[nodiscard]] int miVersionInHand() const { return miVersion > 0 ? miVersion : miResolvedVersion; }
@@ -70,6 +71,7 @@ public:
     void mvRegisterOutput(const std::wstring& path, const std::wstring& outputText, bool keep);
     void mvAddOutputRecord(const std::wstring& path, const std::wstring& outputText);
     void mvNoteUnpreparedOutput(const std::wstring& path, HRESULT code);
+    [[nodiscard]] bool mbHasOutputsOf(const File& source) const;
 
     // Adds, cards, links and checks in as much as it can. Logs every failure and returns the first.
     [[nodiscard]] HRESULT mlCheckInOutputs(IKovVault5* vault, IKovTaskInstance* instance,
@@ -121,6 +123,7 @@ private:
     struct KeptFileBefore;
     [[nodiscard]] const KeptFileBefore* mpFindKeptFile(const std::wstring& canonicalPath) const;
 
+    void mvReportOutputsNotWritten(FailureReport& report) const;
     void mvAddOutputs(KovVaultEx* vault, FailureReport& report);
     void mvTakeAddResult(const AddResultRecord& result, const std::wstring& canonicalPath);
     void mvCheckInHeldOutputs(IKovVault5* vault, IKovTaskInstance* instance, FailureReport& report) const;

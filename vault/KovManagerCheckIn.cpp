@@ -73,15 +73,7 @@ HRESULT KovManager::mlCheckInOutputs(IKovVault5* vault, IKovTaskInstance* instan
         FailureReport report(log);
         for (const auto& [path, code] : moUnpreparedOutputs)
             report.mbCheck(code, goFormat(L"Preparing the output file '%s'.", path));
-        // Nothing else would tell that the vault has lost the file.
-        for (const File& output : moOutputs)
-        {
-            if (output.mbReplacesDeleted && !gbFileExists(output.moPath))
-                report.mbCheck(E_KOV_LOCAL_FILE_NOT_FOUND,
-                               goFormat(L"The output file '%s' was not written, and its earlier version is "
-                                        L"deleted from the vault.",
-                                        output.moPath));
-        }
+        mvReportOutputsNotWritten(report);
 
         if (!moOutputs.empty())
             report.mbTry(oAddError, [&] { mvAddOutputs(goRequire<KovVaultEx>(vault), report); });
@@ -97,6 +89,25 @@ HRESULT KovManager::mlCheckInOutputs(IKovVault5* vault, IKovTaskInstance* instan
         mvCheckInHeldOutputs(vault, instance, report);
         return report.mlFirstFailure;
     });
+}
+
+// Nothing else would tell that an announced output never came, and that the vault may have lost its file.
+void KovManager::mvReportOutputsNotWritten(FailureReport& report) const
+{
+    for (const File& output : moOutputs)
+    {
+        if (output.mbPrinted || !output.mbUnderVaultRoot)
+            continue;
+        const std::optional<FileStamp> now = goFileStampOf(output.moCanonicalPath);
+        if (now && now != output.moStampWhenAnnounced)
+            continue;
+        report.mbCheck(E_KOV_LOCAL_FILE_NOT_FOUND,
+                       output.mbReplacesDeleted
+                           ? goFormat(L"The output file '%s' was not written, and its earlier version is "
+                                      L"deleted from the vault.",
+                                      output.moPath)
+                           : goFormat(L"The output file '%s' was not written.", output.moPath));
+    }
 }
 
 void KovManager::mvAddOutputs(KovVaultEx* vault, FailureReport& report)

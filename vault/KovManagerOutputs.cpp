@@ -60,8 +60,15 @@ void KovManager::mvRegisterOutput(const std::wstring& path, const std::wstring& 
             break;
     }
 
+    // So that an output that the application announces and then never writes is told from one it wrote.
+    output.moStampWhenAnnounced = goFileStampOf(canonical);
     moOutputs.push_back(std::move(output));
     moOutputIndexes.emplace(canonical, moOutputs.size() - 1);
+}
+
+bool KovManager::mbHasOutputsOf(const File& source) const
+{
+    return std::ranges::any_of(moOutputs, [&](const File& output) { return output.mpSource == &source; });
 }
 
 // False when there is nothing to record.

@@ -121,13 +121,14 @@ TEST_F(OutputsTest, ReplacingDeletesAndAddsAgainButNeverASource)
                       Each(testing::Field(&host::LocalService::Announcement::moPath, moInVault(L"old.pdf")))));
 }
 
-TEST_F(OutputsTest, AnOutputThatNeverArrivesIsReportedWhenItsEarlierVersionIsGone)
+TEST_F(OutputsTest, AnOutputThatNeverArrivesIsReported)
 {
     // The first time the vault has an earlier version, which is deleted; the second time it has none.
     moStore.moPutFile(L"gone.pdf", "old");
-    const std::wstring lost = L"The output file '" + moInVault(L"gone.pdf") +
-                              L"' was not written, and its earlier version is deleted from the vault.";
-    for (const auto& [result, log] : {std::pair{E_KOV_LOCAL_FILE_NOT_FOUND, Texts{lost}}, {S_OK, Texts{}}})
+    const std::wstring unwritten = L"The output file '" + moInVault(L"gone.pdf") + L"' was not written";
+    for (const auto& [result, log] :
+         {std::pair{E_KOV_LOCAL_FILE_NOT_FOUND, Texts{unwritten + L", and its earlier version is deleted from the vault."}},
+          {E_KOV_LOCAL_FILE_NOT_FOUND, Texts{unwritten + L'.'}}})
     {
         mvStartBoth(true);
         moLog.clear();
