@@ -162,9 +162,6 @@ HRESULT QVManager::mlStop(HRESULT reason)
 {
     gvTrace(L"Stopping QV");
     const HRESULT closed = mlDetachAndClose(reason);
-
-    // Let go before the wait: a reference can keep a server alive, and one to a dead server costs handles.
-    mpApplication.mvReset();
     bool ended = !moProcess || (SUCCEEDED(closed) && gbWait(oTimeToQuit, moProcess.mhGet()));
     if (!ended)
     {
@@ -183,6 +180,10 @@ HRESULT QVManager::mlDetachAndClose(HRESULT reason)
 {
     const HRESULT watched = moProcess ? glGuard([this] { mpStartWatchdog(oTimeToQuit); }) : S_OK;
     const ScopeExit stopWatchdog([this] { mvStopWatchdog(); });
+
+    // Let go before the wait for the end: a reference can keep a server alive, one to a dead server costs
+    // handles, and letting go is a call that a server on its way out may leave unanswered.
+    const ScopeExit letGo([this] { mpApplication.mvReset(); });
     mvDisconnectEvents();
     if (FAILED(reason))
         return reason;
