@@ -69,6 +69,7 @@ private:
     void mvProcessFiles(Run& run);
     void mvProcessFile(Run& run, size_t index);
     [[nodiscard]] std::optional<std::wstring> moBuildMacroFor(Run& run, const KovManager::File& file);
+    void mvReportSilentFiles(Run& run);
     HRESULT mlEndRun(const Run& run, HRESULT result);
     HRESULT mlFinishRun(const Run& run, HRESULT result);
     [[nodiscard]] std::wstring moDescribeFailure(const Run& run, HRESULT result) const;

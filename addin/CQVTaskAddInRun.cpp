@@ -123,6 +123,7 @@ void CQVTaskAddIn::mvProcessFiles(Run& run)
     run.moBuildText = moCad.moGetBuildText();
     for (size_t index = 0; index < run.moSources.size(); ++index)
         mvProcessFile(run, index);
+    mvReportSilentFiles(run);
 }
 
 void CQVTaskAddIn::mvProcessFile(Run& run, size_t index)
@@ -143,8 +144,30 @@ void CQVTaskAddIn::mvProcessFile(Run& run, size_t index)
     moVault.mvSetCurrentFile(&file);
     if (const auto macro = moBuildMacroFor(run, file))
     {
+        const auto logBefore = goFileStampOf(moMacros.moGetErrorLogPath());
         moCad.mvRunMacro(*macro);
+        if (meTaskType == TaskType::Convert && !moVault.mbHasOutputsOf(file) &&
+            goFileStampOf(moMacros.moGetErrorLogPath()) == logBefore)
+            run.moSilentFiles.push_back(&file);
         moCad.mvCheckHealth();
+    }
+}
+
+// A file that gave nothing and said nothing while others gave outputs is not a success: the application may
+// have written its output without a word. When none gave any, the final status says so.
+void CQVTaskAddIn::mvReportSilentFiles(Run& run)
+{
+    if (run.moSilentFiles.empty() || moVault.miCountOutputsPresent(false, true) == 0)
+        return;
+    for (const KovManager::File* file : run.moSilentFiles)
+    {
+        const std::wstring report = L"No output of the file '" + file->moPath + L"' was reported.";
+        if (moMacros.moGetErrorLogPath().empty())
+        {
+            run.moMessage = report;
+            gvRaise(E_FAIL);
+        }
+        moMacros.mvAppendToErrorLog(report + L'\n');
     }
 }
 
