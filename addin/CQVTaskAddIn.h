@@ -72,6 +72,7 @@ private:
     void mvReportSilentFiles(Run& run);
     HRESULT mlEndRun(const Run& run, HRESULT result);
     HRESULT mlFinishRun(const Run& run, HRESULT result);
+    [[nodiscard]] std::wstring moDescribeEnd(const Run& run, HRESULT result, bool logged) const;
     [[nodiscard]] std::wstring moDescribeFailure(const Run& run, HRESULT result) const;
     static void mvCheckPause(Run& run);
 

@@ -26,7 +26,7 @@ long giGetStatus(IKovTaskInstance* instance)
 }
 
 // The host expects the type to be VT_ARRAY alone, and takes the array over.
-VARIANT goProcessedFiles(std::vector<StatusFileRecord> files, const KovManager::Sources& sources)
+Variant goProcessedFiles(std::vector<StatusFileRecord> files, const KovManager::Sources& sources)
 {
     for (const auto& source : sources)
     {
@@ -34,7 +34,7 @@ VARIANT goProcessedFiles(std::vector<StatusFileRecord> files, const KovManager::
         files.push_back({source->miDocID, SelectionKind::File, source->miProjID, version});
     }
 
-    VARIANT list{};
+    Variant list;
     list.parray = gpCopyToArray(files);
     list.vt = VT_ARRAY;
     return list;
@@ -222,6 +222,7 @@ HRESULT CQVTaskAddIn::mlEndRun(const Run& run, HRESULT result)
     return result;
 }
 
+// Whatever fails while the end of the run is described, the instance still learns that it ended.
 HRESULT CQVTaskAddIn::mlFinishRun(const Run& run, HRESULT result)
 {
     // The host itself ends an instance that it has cancelled.
@@ -230,26 +231,33 @@ HRESULT CQVTaskAddIn::mlFinishRun(const Run& run, HRESULT result)
     if (run.mbCancelled && result == S_OK)
         result = E_KOV_CANCELLED_BY_USER;
 
-    const bool logged = run.mbBegun && moVault.mbAnyKeptFileExists();
+    const auto keep = [&result](HRESULT code) { result = result == S_OK ? code : result; };
+    bool logged = false;
+    keep(glGuard([&] { logged = run.mbBegun && moVault.mbAnyKeptFileExists(); }));
     std::vector<StatusFileRecord> outputs;
-    VARIANT files{};
-    for (const HRESULT code :
-         {run.mbBegun ? moVault.mlCollectOutputIDs(outputs, result != S_OK || logged) : S_OK,
-          glGuard([&] { files = goProcessedFiles(outputs, run.moSources); })})
-        result = result == S_OK ? code : result;
+    if (run.mbBegun)
+        keep(moVault.mlCollectOutputIDs(outputs, result != S_OK || logged));
+    Variant files;
+    keep(glGuard([&] { files = goProcessedFiles(outputs, run.moSources); }));
 
-    std::wstring message;
-    if (result != S_OK)
-        message = moDescribeFailure(run, result);
-    else if (logged)
-        message = goLocalText(oFinishedWithErrors);
-    else if (meTaskType == TaskType::Convert && moVault.miCountOutputsPresent(false, true) == 0)
-        message = goLocalText(oNoFileConverted);
-
-    const bool succeeded = result == S_OK && message.empty();
+    _bstr_t message;
+    keep(glGuard([&] { message = goBstr(moDescribeEnd(run, result, logged)); }));
+    const bool succeeded = result == S_OK && message.length() == 0;
     glCheck(run.mpInstance->mlSetStatus(succeeded ? TaskStatus::Succeeded : TaskStatus::Failed, result,
-                                        succeeded ? _bstr_t() : goBstr(message), files, 0));
+                                        succeeded ? _bstr_t() : message, files.moDetach(), 0));
     return result;
+}
+
+// Empty for a success.
+std::wstring CQVTaskAddIn::moDescribeEnd(const Run& run, HRESULT result, bool logged) const
+{
+    if (result != S_OK)
+        return moDescribeFailure(run, result);
+    if (logged)
+        return goLocalText(oFinishedWithErrors);
+    if (meTaskType == TaskType::Convert && moVault.miCountOutputsPresent(false, true) == 0)
+        return goLocalText(oNoFileConverted);
+    return {};
 }
 
 // The most specific account there is.
