@@ -9,17 +9,18 @@ struct CadFault
 {
     const char* mpName;
     const wchar_t* mpScenario; // after "fault = *; <calls to pass>; "
+    int miShards;              // a fault that holds the application until a time-out costs a second a call
 };
 
 // A box of the application's own title is answered by the watchdog; one of another stays until a time-out.
 constexpr CadFault oCadFaults[] = {
-    {"Dies", L"crash"},
-    {"NeverReturns", L"hang"},
-    {"Refuses", L"fail; 0x80070005"},
-    {"OpensItsBox", L"pop-up; Qorvane"},
-    {"OpensAStrangeBox", L"pop-up; Export"},
-    {"PretendsToWrite", L"ignore"}, // at a write: an output announced and never written
-    {"WritesQuietly", L"mute"},     // at a save: an output written and never announced
+    {"Dies", L"crash", 2},
+    {"NeverReturns", L"hang", 4},
+    {"Refuses", L"fail; 0x80070005", 2},
+    {"OpensItsBox", L"pop-up; Qorvane", 2},
+    {"OpensAStrangeBox", L"pop-up; Export", 4},
+    {"PretendsToWrite", L"ignore", 2}, // at a write: an output announced and never written
+    {"WritesQuietly", L"mute", 2},     // at a save: an output written and never announced
 };
 
 struct CadSweep
@@ -33,16 +34,14 @@ struct CadSweep
 std::vector<CadSweep> goCadSweeps()
 {
     std::vector<CadSweep> sweeps;
+    const auto add = [&](const SweptTask& task, std::optional<size_t> fault, int shards) {
+        for (int shard = 0; shard < shards; ++shard)
+            sweeps.push_back({&task, fault, shard, shards});
+    };
     for (size_t fault = 0; fault < std::size(oCadFaults); ++fault)
-    {
-        for (int shard = 0; shard < 2; ++shard)
-            sweeps.push_back({&goConvertKeeping, fault, shard, 2});
-    }
-    for (const SweptTask* task : {&goPrint, &goScript})
-    {
-        for (int shard = 0; shard < 2; ++shard)
-            sweeps.push_back({task, std::nullopt, shard, 2});
-    }
+        add(goConvertKeeping, fault, oCadFaults[fault].miShards);
+    add(goPrint, std::nullopt, 3);
+    add(goScript, std::nullopt, 2);
     return sweeps;
 }
 } // namespace
@@ -62,9 +61,11 @@ TEST_P(CadFaultSweepTest, TheApplicationMayMisbehaveAtAnyCall)
         const CadFault& fault = oCadFaults[onlyFault.value_or((failing - 1) % std::size(oCadFaults))];
         moWorkstation.mvSetScenario(goEncode(goFormat(L"fault = *; %d; %s", failing - 1, fault.mpScenario)));
         mbHurryAtFault = fault.mpScenario == L"hang"sv || fault.mpScenario == L"pop-up; Export"sv;
+        mbPrinterLies = fault.mpScenario == L"ignore"sv && calls[failing - 1] == L"WriteOutput";
         static_cast<void>(mlRun(*task, failing));
         ASSERT_TRUE(moWorkstation.mbAllFaultsHappened()) << "the application made fewer calls than before";
-        SCOPED_TRACE(goEncode(goFormat(L"application call %d, %s: ", failing, calls[failing - 1])) + fault.mpName);
+        SCOPED_TRACE(goEncode(goFormat(L"application call %d, %s: ", failing, calls[failing - 1])) +
+                     fault.mpName);
         mvExpectSound(*task);
     }
 }

@@ -53,8 +53,8 @@ End Sub
 )";
 
 // What the application writes down besides its calls.
-constexpr std::wstring_view oNotes[] = {L"Answered", L"DebugPrint", L"Ended", L"Launcher", L"MacroEnded",
-                                        L"MacroError"};
+constexpr std::wstring_view oNotes[] = {L"Answered", L"DebugPrint", L"Ended",
+                                        L"Launcher", L"MacroEnded", L"MacroError"};
 
 const Texts oParts = {L"a.qvnprt", L"b.qvnprt"};
 const Texts oPartAndDrawing = {L"p.qvnprt", L"d.qvndrw"};
@@ -93,8 +93,8 @@ size_t giCountThreadsOf(HMODULE module)
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
     constexpr int iStartAddress = 9;
     const auto* image = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
-    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const char*>(module) +
-                                                                     image->e_lfanew);
+    const auto* headers =
+        reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const char*>(module) + image->e_lfanew);
     const auto begin = reinterpret_cast<uintptr_t>(module);
     const auto end = begin + headers->OptionalHeader.SizeOfImage;
 
@@ -139,7 +139,8 @@ void gvEndTheApplication()
 }
 
 // Watches a run from another thread: once the fault has happened, time flies until the application that it
-// stopped has ended; a run that overstays is ended.
+// stopped has ended; a run that overstays a minute is ended. At the usual speed, the longest way through
+// restarts takes some twenty seconds on a busy machine.
 class RunWatch
 {
 public:
@@ -154,7 +155,7 @@ private:
     static void mzWatch(const std::stop_token& stop, const cad::Workstation& workstation, bool hurryAtFault,
                         bool& overdue)
     {
-        const auto end = std::chrono::steady_clock::now() + 30s;
+        const auto end = std::chrono::steady_clock::now() + 60s;
         for (; !stop.stop_requested(); Sleep(2))
         {
             if (std::chrono::steady_clock::now() > end)
@@ -176,7 +177,8 @@ private:
             handles.push_back(processes.emplace_back(OpenProcess(SYNCHRONIZE, FALSE, id)));
         FastClock::miSpeed = 5000;
         while (!handles.empty() && !stop.stop_requested() && std::chrono::steady_clock::now() < end &&
-               WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), TRUE, 5) == WAIT_TIMEOUT)
+               WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), TRUE, 5) ==
+                   WAIT_TIMEOUT)
         {
         }
         FastClock::miSpeed = 10;
@@ -187,7 +189,8 @@ private:
 } // namespace
 
 const SweptTask goConvertKeeping{"ConvertKeeping", TaskType::Convert, oStl, oParts};
-const SweptTask goConvertReplacing{"ConvertReplacing", TaskType::Convert, [] {
+const SweptTask goConvertReplacing{"ConvertReplacing", TaskType::Convert,
+                                   [] {
                                        host::Variables variables = oStl;
                                        variables.insert({L"ReplaceOutput", true});
                                        return variables;
@@ -282,7 +285,8 @@ Texts FaultSweepTest::moCallsOfAnUntroubledRun(const SweptTask& task)
 void FaultSweepTest::mvExpectSound(const SweptTask& task, const Refusals& refused) const
 {
     EXPECT_FALSE(mbOverdue) << "no final status after "
-                            << std::chrono::duration_cast<std::chrono::seconds>(moTook).count() << " s";
+                            << std::chrono::duration_cast<std::chrono::seconds>(moTook).count()
+                            << " s; the application's last calls: " << goEncode(moLastCalls());
     if (!refused.mbFinalStatus)
         mvExpectStatusTellsTheTruth(task);
     if (mpInstance->miStatus == TaskStatus::Succeeded)
@@ -292,7 +296,8 @@ void FaultSweepTest::mvExpectSound(const SweptTask& task, const Refusals& refuse
     {
         const host::StoredFile* file = moStore.mpFindFile(source);
         EXPECT_TRUE(file && file->moVersions.size() == 1 &&
-                    file->moGetVersion().moContent == (source.ends_with(L"drw") ? oDrawingContent : oPartContent))
+                    file->moGetVersion().moContent ==
+                        (source.ends_with(L"drw") ? oDrawingContent : oPartContent))
             << goEncode(source) << " changed";
     }
     const bool vaultRefused = std::ranges::any_of(refused.moCalls, [](const std::wstring& call) {
@@ -326,10 +331,13 @@ void FaultSweepTest::mvExpectWorkDone(const SweptTask& task) const
     EXPECT_THAT(moLogsOfTheRun(), IsEmpty()) << "succeeded with a log";
     if (task.meType == TaskType::Print)
     {
+        // A file may print twice when the application died after printing it and its macro was run again.
         Texts printed;
         for (const KeyedText& job : moWorkstation.moTakePrintJobs())
             printed.push_back(goFileNameOf(job.moFirst(L"source", L"")));
-        EXPECT_THAT(printed, testing::UnorderedElementsAreArray(task.moSources)) << "succeeded without printing";
+        for (const std::wstring& source : task.moSources)
+            EXPECT_TRUE(mbPrinterLies || std::ranges::count(printed, source) > 0)
+                << "succeeded without printing " << goEncode(source);
         return;
     }
     for (const wchar_t* output : {L"a.stl", L"b.stl"})
@@ -348,9 +356,18 @@ void FaultSweepTest::mvExpectLogsInVault(bool statusSet, bool logRefused) const
         EXPECT_TRUE(!statusSet || mpInstance->miStatus == TaskStatus::Failed) << "logged, and yet succeeded";
         const host::StoredFile* file = moStore.mpFindFile(log);
         EXPECT_TRUE(logRefused || (file && file->moLockComputer.empty() &&
-                                     file->moGetVersion().moContent == goReadFile(moInVault(log))))
+                                   file->moGetVersion().moContent == goReadFile(moInVault(log))))
             << goEncode(log) << " did not reach the vault";
     }
+}
+
+std::wstring FaultSweepTest::moLastCalls() const
+{
+    const auto journal = moWorkstation.moReadJournal();
+    std::wstring calls;
+    for (size_t index = journal.size() > 8 ? journal.size() - 8 : 0; index < journal.size(); ++index)
+        calls += journal[index].moName + L' ' + journal[index].moDetail + L"; ";
+    return calls;
 }
 
 Texts FaultSweepTest::moLogsOfTheRun() const

@@ -24,8 +24,8 @@ extern const SweptTask goConvertKeeping, goConvertReplacing, goPrint, goScript;
 struct Refusals
 {
     Texts moCalls;
-    bool mbFinalStatus = false; // the last call that read or set the status refused, or the read of the type
-    bool mbLog = false;         // a call that brings the error log into the vault
+    bool mbFinalStatus = false;  // the last call that read or set the status refused, or the read of the type
+    bool mbLog = false;          // a call that brings the error log into the vault
     std::wstring_view moSubject; // what the last call that named a path was about
 
     void mvNote(const host::Call& call, bool refused);
@@ -39,8 +39,8 @@ class FaultSweepTest : public RunTest
 protected:
     FaultSweepTest();
 
-    // Runs the task afresh, with outputs into a folder of the round's own. A run that has not ended after
-    // half a minute is failed, and the application ended, so that the sweep goes on.
+    // Runs the task afresh, with outputs into a folder of the round's own. A run that has not ended after a
+    // minute is failed, and the application ended, so that the sweep goes on.
     HRESULT mlRun(const SweptTask& task, int round);
 
     // What a run without faults leaves.
@@ -55,11 +55,15 @@ protected:
     // Faults that keep the application busy until its time-out are waited out fast.
     bool mbHurryAtFault = false;
 
+    // A printer that takes a job and prints nothing is beyond what the add-in can see.
+    bool mbPrinterLies = false;
+
 private:
     void mvExpectStatusTellsTheTruth(const SweptTask& task) const;
     void mvExpectWorkDone(const SweptTask& task) const;
     void mvExpectLogsInVault(bool statusSet, bool logRefused) const;
     [[nodiscard]] Texts moLogsOfTheRun() const;
+    [[nodiscard]] std::wstring moLastCalls() const;
     [[nodiscard]] FileStates moFilesOutsideTheVault() const;
 
     std::wstring moOutputFolder; // of the round's outputs
@@ -70,4 +74,3 @@ private:
     bool mbOverdue = false;
     std::chrono::steady_clock::duration moTook{};
 };
-

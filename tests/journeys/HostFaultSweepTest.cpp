@@ -69,7 +69,8 @@ TEST_P(HostFaultSweepTest, AnyCallMayFail)
             EXPECT_GT(failing, 50) << "the run made too few calls to be swept";
             break;
         }
-        SCOPED_TRACE(goEncode(goFormat(L"host call %d, %s: ", failing, refused.moCalls.front())) + fault.mpName);
+        SCOPED_TRACE(goEncode(goFormat(L"host call %d, %s: ", failing, refused.moCalls.front())) +
+                     fault.mpName);
         mvExpectSound(*task, refused);
     }
 }

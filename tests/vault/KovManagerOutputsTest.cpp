@@ -127,7 +127,8 @@ TEST_F(OutputsTest, AnOutputThatNeverArrivesIsReported)
     moStore.moPutFile(L"gone.pdf", "old");
     const std::wstring unwritten = L"The output file '" + moInVault(L"gone.pdf") + L"' was not written";
     for (const auto& [result, log] :
-         {std::pair{E_KOV_LOCAL_FILE_NOT_FOUND, Texts{unwritten + L", and its earlier version is deleted from the vault."}},
+         {std::pair{E_KOV_LOCAL_FILE_NOT_FOUND,
+                    Texts{unwritten + L", and its earlier version is deleted from the vault."}},
           {E_KOV_LOCAL_FILE_NOT_FOUND, Texts{unwritten + L'.'}}})
     {
         mvStartBoth(true);
