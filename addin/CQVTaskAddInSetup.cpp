@@ -22,12 +22,12 @@ struct PageSite
 {
     KovVaultEx* mpVault;
     KovTaskProperties* mpTask;
-    const TitledPages& moEarlier;
+    const TitledPages& moPagesBefore;
 
     template <class Page>
-    [[nodiscard]] const Page& mrEarlier() const
+    [[nodiscard]] const Page& moEarlierPage() const
     {
-        for (const auto& [title, page] : moEarlier)
+        for (const auto& [title, page] : moPagesBefore)
         {
             if (const auto* found = dynamic_cast<const Page*>(page.get()))
                 return *found;
@@ -59,7 +59,7 @@ const PageRow oConvertPages[] = {
     {{21, L"Output File Details"},
      [](const PageSite& site) {
          return gpMake<COutputFileDetailsPageDlg>(site.mpVault, site.mpTask,
-                                                  site.mrEarlier<CConversionSettingsPageDlg>());
+                                                  site.moEarlierPage<CConversionSettingsPageDlg>());
      }},
 };
 const PageRow oPrintPages[] = {

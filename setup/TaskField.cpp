@@ -7,6 +7,8 @@ struct Overloaded : Visitors...
 {
     using Visitors::operator()...;
 };
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
 } // namespace
 
 void TaskField::mvLoad(IUnknown* task) const

@@ -4,6 +4,7 @@
 #include "vault/TaskValues.h"
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <variant>
 
