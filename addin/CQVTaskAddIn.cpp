@@ -1,14 +1,8 @@
 #include "addin/CQVTaskAddIn.h"
 
 #include "lists/CFileDetailsPageDlg.h"
-#include "print/CFilesDlg.h"
-#include "print/CMarginsDlg.h"
-#include "print/CPaperSizeDlg.h"
-#include "print/CPrinterDlg.h"
-#include "setup/CFileCardPageDlg.h"
+#include "setup/CConversionSettingsPageDlg.h"
 #include "setup/CMenuCommandDlg.h"
-#include "setup/COutputFileDetailsPageDlg.h"
-#include "setup/CScriptPageDlg.h"
 #include "util/Text.h"
 #include "vault/TaskValues.h"
 
@@ -93,15 +87,9 @@ HRESULT CQVTaskAddIn::miGetTaskType(IUnknown* object, bool instance, TaskType* t
 
 void CQVTaskAddIn::mvDeletePages() noexcept
 {
-    mpScriptPage.reset();
-    mpOutputPage.reset(); // refers to the conversion page
-    mpConversionPage.reset();
+    while (!moSetupPages.empty())
+        moSetupPages.pop_back(); // a page may refer to one before it
     mpConversionPrompt.reset();
-    mpFileCardPage.reset();
-    mpPrinterPage.reset();
-    mpPaperSizePage.reset();
-    mpMarginsPage.reset();
-    mpFilesPage.reset();
     mpDetailsPage.reset();
     mpMenuCommandPage.reset();
 }

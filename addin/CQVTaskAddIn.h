@@ -6,6 +6,7 @@
 #include "framework/DispatchObject.h"
 #include "res/QVTaskAddIn.h"
 #include "sdk/Kov.h"
+#include "setup/TaskPage.h"
 #include "util/Constants.h"
 #include "util/LocalText.h"
 #include "vault/KovManager.h"
@@ -13,15 +14,8 @@
 #include <memory>
 
 class CConversionSettingsPageDlg;
-class CFileCardPageDlg;
 class CFileDetailsPageDlg;
-class CFilesDlg;
-class CMarginsDlg;
 class CMenuCommandDlg;
-class COutputFileDetailsPageDlg;
-class CPaperSizeDlg;
-class CPrinterDlg;
-class CScriptPageDlg;
 
 class CQVTaskAddIn final : public DispatchObject<IQVTaskAddIn, IKovAddIn5>
 {
@@ -49,10 +43,8 @@ private:
 
     // The set-up
     using PageList = std::vector<std::pair<TextId, HWND>>;
-    void mvBuildConvertPages(HWND parent, KovVaultEx* vault, KovTaskProperties* task, PageList& pages);
-    void mvBuildPrintPages(HWND parent, KovVaultEx* vault, KovTaskProperties* task, PageList& pages);
-    void mvBuildScriptPage(HWND parent, KovTaskProperties* task, PageList& pages);
-    [[nodiscard]] HRESULT mlSavePrintPages(KovTaskProperties* task, std::wstring& refusingPage) const;
+    void mvOpenPages(HWND parent, KovVaultEx* vault, KovTaskProperties* task);
+    [[nodiscard]] HRESULT mlSavePages(KovTaskProperties* task, std::wstring& refusingPage) const;
     HRESULT mlSetMenuCommand(KovTaskProperties* task, TaskType type) const;
 
     // The launch
@@ -87,15 +79,8 @@ private:
     QVManager moCad;
     MacroContext moMacros;
 
-    std::unique_ptr<CScriptPageDlg> mpScriptPage;
-    std::unique_ptr<CConversionSettingsPageDlg> mpConversionPage;
+    TitledPages moSetupPages; // of the task's type, after the menu command page
     std::unique_ptr<CConversionSettingsPageDlg> mpConversionPrompt;
-    std::unique_ptr<CFileCardPageDlg> mpFileCardPage;
-    std::unique_ptr<COutputFileDetailsPageDlg> mpOutputPage;
     std::unique_ptr<CFileDetailsPageDlg> mpDetailsPage;
-    std::unique_ptr<CPrinterDlg> mpPrinterPage;
-    std::unique_ptr<CPaperSizeDlg> mpPaperSizePage;
-    std::unique_ptr<CMarginsDlg> mpMarginsPage;
-    std::unique_ptr<CFilesDlg> mpFilesPage;
     std::unique_ptr<CMenuCommandDlg> mpMenuCommandPage;
 };

@@ -17,25 +17,85 @@ constexpr long iMenuCommandFlags = 0x4001;
 
 constexpr TextId oMenuCommandName{129, L"Menu Command"};
 
-// A page whose load fails is shown all the same; its store then answers that failure.
-template <class Page, class... Arguments>
-void gvOpenPage(std::unique_ptr<Page>& page, HWND parent, IUnknown* task, Arguments&&... arguments)
+// What a page is made with: the task, its vault, and the pages of the task that come before it.
+struct PageSite
 {
-    page = std::make_unique<Page>(std::forward<Arguments>(arguments)...);
-    page->mvCreate(parent);
-    page->mlLoadTaskValues(task);
+    KovVaultEx* mpVault;
+    KovTaskProperties* mpTask;
+    const TitledPages& moPagesBefore;
+
+    template <class Page>
+    [[nodiscard]] const Page& moEarlierPage() const
+    {
+        for (const auto& [title, page] : moPagesBefore)
+        {
+            if (const auto* found = dynamic_cast<const Page*>(page.get()))
+                return *found;
+        }
+        gvRaise(E_UNEXPECTED);
+    }
+};
+
+// A page as the host lists it: its title, and how it is made.
+struct PageRow
+{
+    TextId moTitle;
+    std::unique_ptr<TaskPage> (*mpMake)(const PageSite& site);
+};
+
+template <class Page, class... Arguments>
+std::unique_ptr<TaskPage> gpMake(Arguments&&... arguments)
+{
+    return std::make_unique<Page>(std::forward<Arguments>(arguments)...);
 }
 
-// Stops at the first failure.
-HRESULT glSavePages(std::initializer_list<TaskPage*> pages, IUnknown* task,
-                    HRESULT (TaskPage::*save)(IUnknown*) noexcept = &TaskPage::mlSaveTaskValues)
+// Shown, read and stored in this order.
+const PageRow oConvertPages[] = {
+    {CConversionSettingsPageDlg::moTitle,
+     [](const PageSite& site) {
+         return gpMake<CConversionSettingsPageDlg>(site.mpVault, site.mpTask, PageMode::SetUp);
+     }},
+    {CFileCardPageDlg::moTitle, [](const PageSite& site) { return gpMake<CFileCardPageDlg>(site.mpVault); }},
+    {{21, L"Output File Details"},
+     [](const PageSite& site) {
+         return gpMake<COutputFileDetailsPageDlg>(site.mpVault, site.mpTask,
+                                                  site.moEarlierPage<CConversionSettingsPageDlg>());
+     }},
+};
+const PageRow oPrintPages[] = {
+    {CPrinterDlg::moTitle, [](const PageSite&) { return gpMake<CPrinterDlg>(); }},
+    {CPaperSizeDlg::moTitle, [](const PageSite&) { return gpMake<CPaperSizeDlg>(); }},
+    {CMarginsDlg::moTitle, [](const PageSite&) { return gpMake<CMarginsDlg>(); }},
+    {CFilesDlg::moTitle, [](const PageSite& site) { return gpMake<CFilesDlg>(site.mpVault, site.mpTask); }},
+};
+const PageRow oScriptPages[] = {
+    {{2, L"Script"},
+     [](const PageSite&) { return gpMake<CScriptPageDlg>(CScriptPageDlg::Form::Page, TaskType::Script); }},
+};
+
+struct TaskPages
 {
-    for (TaskPage* page : pages)
-    {
-        if (const HRESULT result = page ? (page->*save)(task) : S_OK; FAILED(result))
-            return result;
-    }
-    return S_OK;
+    TaskType meType;
+    std::span<const PageRow> moRows;
+};
+
+// A task of any other type is shown the script page, and stores none.
+const TaskPages oTaskPages[] = {
+    {TaskType::Convert, oConvertPages},
+    {TaskType::Print, oPrintPages},
+    {TaskType::Script, oScriptPages},
+};
+
+[[nodiscard]] const TaskPages* gpPagesOf(TaskType type)
+{
+    const auto found = std::ranges::find(oTaskPages, type, &TaskPages::meType);
+    return found == std::end(oTaskPages) ? nullptr : found;
+}
+
+std::span<const PageRow> goPagesShownFor(TaskType type)
+{
+    const TaskPages* const pages = gpPagesOf(type);
+    return pages ? pages->moRows : oScriptPages;
 }
 
 // The host keeps its dialog open, at that page.
@@ -57,15 +117,13 @@ HRESULT CQVTaskAddIn::mlSetupPages(IKovVault5* vault, KovCmd& cmd)
     glCheck(miGetTaskType(task, false, &meTaskType));
     mvDeletePages();
 
-    gvOpenPage(mpMenuCommandPage, parent, task, meTaskType);
-    PageList pages = {{oMenuCommandName, *mpMenuCommandPage}};
-    if (meTaskType == TaskType::Convert)
-        mvBuildConvertPages(parent, goTryQuery<KovVaultEx>(vault), task, pages);
-    else if (meTaskType == TaskType::Print)
-        mvBuildPrintPages(parent, goTryQuery<KovVaultEx>(vault), task, pages);
-    else
-        mvBuildScriptPage(parent, task, pages);
+    mpMenuCommandPage = std::make_unique<CMenuCommandDlg>(meTaskType);
+    mpMenuCommandPage->mvOpen(parent, task);
+    mvOpenPages(parent, goTryQuery<KovVaultEx>(vault), task);
 
+    PageList pages = {{oMenuCommandName, *mpMenuCommandPage}};
+    for (const auto& [title, page] : moSetupPages)
+        pages.emplace_back(title, *page);
     SafeArr<SetupPageRecord> records(pages.size());
     std::ranges::transform(pages, records.begin(), [this](const auto& page) {
         return SetupPageRecord{goBstr(goLocalText(page.first)).Detach(), HandleToLong(page.second),
@@ -86,75 +144,44 @@ HRESULT CQVTaskAddIn::mlSetupConfirm(IKovVault5*, KovCmd& cmd)
         return S_OK;
     }
 
-    HRESULT stored = S_OK;
-    if (meTaskType == TaskType::Convert && mpFileCardPage && !mpFileCardPage->mbReadControls())
-        gvRefuse(cmd, goLocalText(CFileCardPageDlg::moTitle));
-    else if (meTaskType == TaskType::Convert)
-        stored = glSavePages({mpConversionPage.get(), mpFileCardPage.get(), mpOutputPage.get()}, task);
-    else if (meTaskType == TaskType::Script)
-        stored = glSavePages({mpScriptPage.get()}, task);
-    else if (std::wstring refusingPage; meTaskType == TaskType::Print)
-    {
-        stored = mlSavePrintPages(task, refusingPage);
-        if (stored == S_FALSE)
-            gvRefuse(cmd, refusingPage);
-    }
+    std::wstring refusingPage;
+    const HRESULT stored = gpPagesOf(meTaskType) ? mlSavePages(task, refusingPage) : S_OK;
+    if (stored == S_FALSE)
+        gvRefuse(cmd, refusingPage);
 
     const HRESULT written = mlSetMenuCommand(task, meTaskType);
     return FAILED(stored) ? stored : written;
 }
 
-void CQVTaskAddIn::mvBuildConvertPages(HWND parent, KovVaultEx* vault, KovTaskProperties* task, PageList& pages)
+// Each page is kept before its window is made, so that one whose window fails is deleted with the others.
+void CQVTaskAddIn::mvOpenPages(HWND parent, KovVaultEx* vault, KovTaskProperties* task)
 {
-    gvOpenPage(mpConversionPage, parent, task, vault, task, PageMode::SetUp);
-    gvOpenPage(mpFileCardPage, parent, task, vault);
-    gvOpenPage(mpOutputPage, parent, task, vault, task, *mpConversionPage);
-    pages.insert(pages.end(), {{CConversionSettingsPageDlg::moTitle, *mpConversionPage},
-                               {CFileCardPageDlg::moTitle, *mpFileCardPage},
-                               {{21, L"Output File Details"}, *mpOutputPage}});
-}
-
-void CQVTaskAddIn::mvBuildPrintPages(HWND parent, KovVaultEx* vault, KovTaskProperties* task, PageList& pages)
-{
-    gvOpenPage(mpPrinterPage, parent, task);
-    gvOpenPage(mpPaperSizePage, parent, task);
-    gvOpenPage(mpMarginsPage, parent, task);
-    gvOpenPage(mpFilesPage, parent, task, vault, task);
-    pages.insert(pages.end(), {{CPrinterDlg::moTitle, *mpPrinterPage},
-                               {CPaperSizeDlg::moTitle, *mpPaperSizePage},
-                               {CMarginsDlg::moTitle, *mpMarginsPage},
-                               {CFilesDlg::moTitle, *mpFilesPage}});
-}
-
-// S_FALSE, with the name of the first page that refuses its input, before anything is stored. The host finds
-// the page by the name that it was listed with. A page that could not be loaded answers that failure when
-// its turn to store comes.
-HRESULT CQVTaskAddIn::mlSavePrintPages(KovTaskProperties* task, std::wstring& refusingPage) const
-{
-    const std::pair<TaskPage*, TextId> pages[] = {
-        {mpPrinterPage.get(), CPrinterDlg::moTitle},
-        {mpPaperSizePage.get(), CPaperSizeDlg::moTitle},
-        {mpMarginsPage.get(), CMarginsDlg::moTitle},
-        {mpFilesPage.get(), CFilesDlg::moTitle},
-    };
-    for (const auto& [page, name] : pages)
+    for (const PageRow& row : goPagesShownFor(meTaskType))
     {
-        if (page && page->mlReadControls() == S_FALSE)
+        moSetupPages.push_back({row.moTitle, row.mpMake({vault, task, moSetupPages})});
+        moSetupPages.back().second->mvOpen(parent, task);
+    }
+}
+
+// S_FALSE, with the title of the first page that refuses its input, before anything is stored. The host finds
+// the page by the title that it was listed with. A page that could not be loaded answers that failure when
+// its turn to store comes, which stops the rest.
+HRESULT CQVTaskAddIn::mlSavePages(KovTaskProperties* task, std::wstring& refusingPage) const
+{
+    for (const auto& [title, page] : moSetupPages)
+    {
+        if (page->mlReadControls() == S_FALSE)
         {
-            refusingPage = goLocalText(name);
+            refusingPage = goLocalText(title);
             return S_FALSE;
         }
     }
-    return glSavePages({mpPrinterPage.get(), mpPaperSizePage.get(), mpMarginsPage.get(), mpFilesPage.get()},
-                       task, &TaskPage::mlStoreTaskValues);
-}
-
-void CQVTaskAddIn::mvBuildScriptPage(HWND parent, KovTaskProperties* task, PageList& pages)
-{
-    mpScriptPage = std::make_unique<CScriptPageDlg>(CScriptPageDlg::Form::Page, TaskType::Script);
-    mpScriptPage->mlLoadTaskValues(task);
-    mpScriptPage->mvCreate(parent);
-    pages.emplace_back(TextId{2, L"Script"}, *mpScriptPage);
+    for (const auto& [title, page] : moSetupPages)
+    {
+        if (const HRESULT result = page->mlStoreTaskValues(task); FAILED(result))
+            return result;
+    }
+    return S_OK;
 }
 
 // An empty array removes the task's command.

@@ -52,22 +52,22 @@ void CFilesDlg::mvExchangeData(const DataExchange& exchange)
 void CFilesDlg::mvLoad(IUnknown* task)
 {
     mvRequireWindow();
-    mbShowPrintDialog = goFindTaskValue(task, TaskVariable::ShowPrintDialog).value_or(true).mbAsBool();
-    miAutoSelect =
-        goFindTaskValue(task, TaskVariable::AutoSelectReferences).value_or(AutoSelect::Drawings).miAsInt();
-    miReferenceVersions =
-        goFindTaskValue(task, TaskVariable::ReferenceVersions).value_or(ReferenceVersions::Ask).miAsInt();
-    if (const auto folder = goFindTaskValue(task, TaskVariable::ErrorLogPath))
-        moErrorLogFolder = folder->moAsText();
+    gvLoadFields(task, moFields());
     mvWriteControls();
 }
 
 void CFilesDlg::mvSave(IUnknown* task)
 {
-    gvSetTaskValue(task, TaskVariable::ShowPrintDialog, mbShowPrintDialog);
-    gvSetTaskValue(task, TaskVariable::AutoSelectReferences, miAutoSelect);
-    gvSetTaskValue(task, TaskVariable::ReferenceVersions, miReferenceVersions);
-    gvSetTaskValue(task, TaskVariable::ErrorLogPath, moErrorLogFolder);
+    gvStoreFields(task, moFields());
+}
+
+// Without a folder of its own a task keeps the one that the page was opened with.
+std::vector<TaskField> CFilesDlg::moFields()
+{
+    return {{TaskVariable::ShowPrintDialog, &mbShowPrintDialog, true},
+            {TaskVariable::AutoSelectReferences, &miAutoSelect, AutoSelect::Drawings},
+            {TaskVariable::ReferenceVersions, &miReferenceVersions, ReferenceVersions::Ask},
+            {TaskVariable::ErrorLogPath, &moErrorLogFolder}};
 }
 
 // Only the folder changes; the other controls keep what the user has done to them.

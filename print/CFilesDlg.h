@@ -2,6 +2,7 @@
 // itself and in which version, and where the error logs go.
 #pragma once
 
+#include "setup/TaskField.h"
 #include "setup/TaskPage.h"
 
 // The values of __printer_autoselectrefstype.
@@ -28,6 +29,7 @@ private:
     void mvExchangeData(const DataExchange& exchange) override;
     void mvLoad(IUnknown* task) override;
     void mvSave(IUnknown* task) override;
+    [[nodiscard]] std::vector<TaskField> moFields();
     void mvOnBrowse();
 
     bool mbShowPrintDialog = false;

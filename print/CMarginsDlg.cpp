@@ -4,40 +4,33 @@ namespace
 {
 namespace Names = TaskVariable;
 
-// Margins, header and footer: the variable of the type, its buttons by value, and the edits it governs.
+// Margins, header and footer: the buttons of the type by value, and the edits it governs.
 struct Group
 {
-    const wchar_t* mpTypeName;
     std::vector<std::pair<int, int>> moButtons;
     std::vector<int> moEdits;
 };
 
 const Group oGroups[] = {
-    {Names::MarginType,
-     {{IDC_PRINTER_MARGINS, MarginsType::Printers},
+    {{{IDC_PRINTER_MARGINS, MarginsType::Printers},
       {IDC_MARGINS_ASK, MarginsType::Ask},
       {IDC_MARGINS_FIXED, MarginsType::Fixed}},
      {IDC_MARGIN_TOP, IDC_MARGIN_BOTTOM, IDC_MARGIN_LEFT, IDC_MARGIN_RIGHT}},
-    {Names::HeaderType,
-     {{IDC_HEADER_NONE, MarginsType::Printers},
+    {{{IDC_HEADER_NONE, MarginsType::Printers},
       {IDC_HEADER_ASK, MarginsType::Ask},
       {IDC_HEADER_FIXED, MarginsType::Fixed}},
      {IDC_HEADER_LEFT, IDC_HEADER_CENTER, IDC_HEADER_RIGHT}},
-    {Names::FooterType,
-     {{IDC_FOOTER_NONE, MarginsType::Printers},
+    {{{IDC_FOOTER_NONE, MarginsType::Printers},
       {IDC_FOOTER_ASK, MarginsType::Ask},
       {IDC_FOOTER_FIXED, MarginsType::Fixed}},
      {IDC_FOOTER_LEFT, IDC_FOOTER_CENTER, IDC_FOOTER_RIGHT}},
 };
 
-// In the order of the members, and the order in which a load reads them.
-constexpr const wchar_t* oMarginNames[] = {Names::MarginTop, Names::MarginBottom, Names::MarginLeft,
-                                           Names::MarginRight};
-constexpr size_t oMarginLoadOrder[] = {0, 1, 3, 2};
-constexpr const wchar_t* oSectionNames[] = {Names::HeaderLeft, Names::HeaderCenter, Names::HeaderRight,
-                                            Names::FooterLeft, Names::FooterCenter, Names::FooterRight};
 constexpr int oSectionEdits[] = {IDC_HEADER_LEFT, IDC_HEADER_CENTER, IDC_HEADER_RIGHT,
                                  IDC_FOOTER_LEFT, IDC_FOOTER_CENTER, IDC_FOOTER_RIGHT};
+
+// The row of the left margin, before the right one's; a load reads the two the other way round.
+constexpr size_t iLeftMarginRow = 5;
 } // namespace
 
 CMarginsDlg::CMarginsDlg() : TaskPage(IDD_MARGINS, L"MarginsDlg")
@@ -71,18 +64,9 @@ void CMarginsDlg::mvExchangeData(const DataExchange& exchange)
 void CMarginsDlg::mvLoad(IUnknown* task)
 {
     mvRequireWindow();
-    for (size_t group = 0; group < std::size(oGroups); ++group)
-        moTypes[group] = goFindTaskValue(task, oGroups[group].mpTypeName).value_or(MarginsType::Ask).miAsInt();
-    for (const size_t margin : oMarginLoadOrder)
-    {
-        if (const auto value = goFindTaskValue(task, oMarginNames[margin]))
-            moMargins[margin] = static_cast<float>(value->moAs(VT_R4).fltVal);
-    }
-    for (size_t section = 0; section < moSections.size(); ++section)
-    {
-        if (const auto value = goFindTaskValue(task, oSectionNames[section]))
-            moSections[section] = value->moAsText();
-    }
+    std::vector<TaskField> fields = moFields();
+    std::swap(fields[iLeftMarginRow], fields[iLeftMarginRow + 1]);
+    gvLoadFields(task, fields);
     mvWriteControls();
     mvEnableControls();
 }
@@ -90,12 +74,24 @@ void CMarginsDlg::mvLoad(IUnknown* task)
 // What a group that is not fixed holds stays stored for later.
 void CMarginsDlg::mvSave(IUnknown* task)
 {
-    for (size_t group = 0; group < std::size(oGroups); ++group)
-        gvSetTaskValue(task, oGroups[group].mpTypeName, moTypes[group]);
-    for (size_t margin = 0; margin < moMargins.size(); ++margin)
-        gvSetTaskValue(task, oMarginNames[margin], moMargins[margin]);
-    for (size_t section = 0; section < moSections.size(); ++section)
-        gvSetTaskValue(task, oSectionNames[section], moSections[section]);
+    gvStoreFields(task, moFields());
+}
+
+std::vector<TaskField> CMarginsDlg::moFields()
+{
+    return {{Names::MarginType, &moTypes[0], MarginsType::Ask},
+            {Names::HeaderType, &moTypes[1], MarginsType::Ask},
+            {Names::FooterType, &moTypes[2], MarginsType::Ask},
+            {Names::MarginTop, &moMargins[0]},
+            {Names::MarginBottom, &moMargins[1]},
+            {Names::MarginLeft, &moMargins[2]},
+            {Names::MarginRight, &moMargins[3]},
+            {Names::HeaderLeft, &moSections[0]},
+            {Names::HeaderCenter, &moSections[1]},
+            {Names::HeaderRight, &moSections[2]},
+            {Names::FooterLeft, &moSections[3]},
+            {Names::FooterCenter, &moSections[4]},
+            {Names::FooterRight, &moSections[5]}};
 }
 
 void CMarginsDlg::mvEnableControls() const

@@ -1,6 +1,7 @@
 // The third page of a print task: paper margins, header and footer, each the printer's, the user's or fixed.
 #pragma once
 
+#include "setup/TaskField.h"
 #include "setup/TaskPage.h"
 
 #include <array>
@@ -25,9 +26,10 @@ private:
     void mvExchangeData(const DataExchange& exchange) override;
     void mvLoad(IUnknown* task) override;
     void mvSave(IUnknown* task) override;
+    [[nodiscard]] std::vector<TaskField> moFields();
     void mvEnableControls() const;
 
-    std::array<int, 3> moTypes{}; // margins, header, footer
-    std::array<float, 4> moMargins{};
+    std::array<int, 3> moTypes{};           // margins, header, footer
+    std::array<float, 4> moMargins{};       // top, bottom, left, right
     std::array<std::wstring, 6> moSections; // header left, center, right, then the footer's
 };

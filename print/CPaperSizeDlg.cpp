@@ -15,18 +15,6 @@ constexpr int iLargestScale = 999;
 const std::vector<std::pair<int, int>> oOrientationButtons = {{IDC_PORTRAIT, 0}, {IDC_LANDSCAPE, 1}};
 const std::vector<std::pair<int, int>> oScaleButtons = {{IDC_SCALE_FIT, ScaleToFit},
                                                         {IDC_SCALE_FIXED, FixedScale}};
-
-// Only a value that the task holds counts. Whatever cannot be read leaves the page's own and is noted.
-template <class Convert>
-void gvLoadIfReadable(IUnknown* task, const wchar_t* name, HRESULT& failure, Convert convert)
-{
-    std::optional<Variant> value;
-    const HRESULT result = glGuard([&] {
-        if ((value = goFindTaskValue(task, name)))
-            convert(*value);
-    });
-    failure = FAILED(failure) ? failure : result;
-}
 } // namespace
 
 CPaperSizeDlg::CPaperSizeDlg() : TaskPage(IDD_PAPER_SIZE, L"PaperSizeDlg")
@@ -76,28 +64,16 @@ void CPaperSizeDlg::mvExchangeData(const DataExchange& exchange)
     exchange.mvNumber(IDC_SCALE, miScale);
 }
 
+// Only a value that the task holds counts. Whatever cannot be read leaves the page's own and is noted.
 void CPaperSizeDlg::mvLoad(IUnknown* task)
 {
     mvRequireWindow();
     HRESULT failure = S_OK;
-    const auto load = [&](const wchar_t* name, auto convert) {
-        gvLoadIfReadable(task, name, failure, convert);
-    };
-    const auto flag = [](bool& member) {
-        return [&member](const Variant& value) { member = value.mbAsBool(); };
-    };
-    load(TaskVariable::UseDrawingSettings, flag(mbUseDrawingSettings));
-    load(TaskVariable::PaperSize, [this](const Variant& value) {
-        const int code = value.miAsInt();
-        miPaper = ComboBox(moItem(IDC_PAPER)).miFindData(code) >= 0 ? code : miPaper;
-    });
-    load(TaskVariable::MayChangePaperSize, flag(mbMayChangeSize));
-    load(TaskVariable::Orientation, [this](const Variant& value) { miOrientation = value.miAsInt(); });
-    load(TaskVariable::MayChangeOrientation, flag(mbMayChangeOrientation));
-    load(TaskVariable::ScaleToFit,
-         [this](const Variant& value) { miScaleChoice = value.mbAsBool() ? ScaleToFit : FixedScale; });
-    load(TaskVariable::Scale, [this](const Variant& value) { miScale = value.miAsInt(); });
-    load(TaskVariable::MayChangeScale, flag(mbMayChangeScale));
+    for (const TaskField& field : moFields())
+    {
+        const HRESULT result = glGuard([&] { field.mvLoad(task); });
+        failure = FAILED(failure) ? failure : result;
+    }
     mvWriteControls();
     mbEnableScaleOnPaint = true;
     mvInvalidate();
@@ -108,14 +84,29 @@ void CPaperSizeDlg::mvLoad(IUnknown* task)
 
 void CPaperSizeDlg::mvSave(IUnknown* task)
 {
-    gvSetTaskValue(task, TaskVariable::UseDrawingSettings, mbUseDrawingSettings);
-    gvSetTaskValue(task, TaskVariable::PaperSize, miPaper);
-    gvSetTaskValue(task, TaskVariable::MayChangePaperSize, mbMayChangeSize);
-    gvSetTaskValue(task, TaskVariable::Orientation, miOrientation);
-    gvSetTaskValue(task, TaskVariable::MayChangeOrientation, mbMayChangeOrientation);
-    gvSetTaskValue(task, TaskVariable::ScaleToFit, miScaleChoice == ScaleToFit);
-    gvSetTaskValue(task, TaskVariable::Scale, miScale);
-    gvSetTaskValue(task, TaskVariable::MayChangeScale, mbMayChangeScale);
+    gvStoreFields(task, moFields());
+}
+
+// A paper that the list does not offer leaves the one shown.
+std::vector<TaskField> CPaperSizeDlg::moFields()
+{
+    const TaskField::Converted paper{[this](const Variant& value) {
+                                         const int code = value.miAsInt();
+                                         miPaper =
+                                             ComboBox(moItem(IDC_PAPER)).miFindData(code) >= 0 ? code : miPaper;
+                                     },
+                                     [this] { return Variant(miPaper); }};
+    const TaskField::Converted scaleToFit{
+        [this](const Variant& value) { miScaleChoice = value.mbAsBool() ? ScaleToFit : FixedScale; },
+        [this] { return Variant(miScaleChoice == ScaleToFit); }};
+    return {{TaskVariable::UseDrawingSettings, &mbUseDrawingSettings},
+            {TaskVariable::PaperSize, paper},
+            {TaskVariable::MayChangePaperSize, &mbMayChangeSize},
+            {TaskVariable::Orientation, &miOrientation},
+            {TaskVariable::MayChangeOrientation, &mbMayChangeOrientation},
+            {TaskVariable::ScaleToFit, scaleToFit},
+            {TaskVariable::Scale, &miScale},
+            {TaskVariable::MayChangeScale, &mbMayChangeScale}};
 }
 
 void CPaperSizeDlg::mvEnableScale() const

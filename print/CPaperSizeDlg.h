@@ -1,6 +1,7 @@
 // The second page of a print task: the paper, scale and orientation, and which of them the user may change.
 #pragma once
 
+#include "setup/TaskField.h"
 #include "setup/TaskPage.h"
 
 class CPaperSizeDlg final : public TaskPage
@@ -16,6 +17,7 @@ private:
     void mvExchangeData(const DataExchange& exchange) override;
     void mvLoad(IUnknown* task) override;
     void mvSave(IUnknown* task) override;
+    [[nodiscard]] std::vector<TaskField> moFields();
     void mvEnableScale() const;
 
     bool mbUseDrawingSettings = true;

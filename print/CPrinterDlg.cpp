@@ -100,12 +100,7 @@ void CPrinterDlg::mvExchangeData(const DataExchange& exchange)
 void CPrinterDlg::mvLoad(IUnknown* task)
 {
     mvRequireWindow();
-    if (const auto type = goFindTaskValue(task, TaskVariable::PrinterSelection))
-        miSelectionType = type->miAsInt();
-    if (const auto name = goFindTaskValue(task, TaskVariable::PrinterName))
-        moPrinterName = name->moAsText();
-    if (const auto names = goFindTaskValue(task, TaskVariable::PrinterNameList))
-        moPrinterList = names->moAsText();
+    gvLoadFields(task, moFields());
     mvWriteControls();
 
     for (const auto& row : moRows())
@@ -117,11 +112,17 @@ void CPrinterDlg::mvLoad(IUnknown* task)
 // Every type's settings are kept, whichever type is chosen.
 void CPrinterDlg::mvSave(IUnknown* task)
 {
-    gvSetTaskValue(task, TaskVariable::PrinterSelection, miSelectionType);
-    gvSetTaskValue(task, TaskVariable::PrinterName, moPrinterName);
-    gvSetTaskValue(task, TaskVariable::PrinterNameList, moPrinterList);
+    gvStoreFields(task, moFields());
     for (const auto& row : moRows())
         gvSetTaskValue(task, goPaperSizeKey(row->meGetCode()).c_str(), row->moGetPrinterName());
+}
+
+// Each type's setting; the printers of the paper sizes follow, one for each row.
+std::vector<TaskField> CPrinterDlg::moFields()
+{
+    return {{TaskVariable::PrinterSelection, &miSelectionType},
+            {TaskVariable::PrinterName, &moPrinterName},
+            {TaskVariable::PrinterNameList, &moPrinterList}};
 }
 
 void CPrinterDlg::mvEnableControls() const

@@ -4,6 +4,7 @@
 #include "lists/VListCtrl.h"
 #include "print/FocusEdit.h"
 #include "print/PaperSizeRow.h"
+#include "setup/TaskField.h"
 #include "setup/TaskPage.h"
 #include "util/ImageListXP.h"
 
@@ -33,6 +34,7 @@ private:
     void mvExchangeData(const DataExchange& exchange) override;
     void mvLoad(IUnknown* task) override;
     void mvSave(IUnknown* task) override;
+    [[nodiscard]] std::vector<TaskField> moFields();
 
     void mvEnableControls() const;
     void mvFillPrinterCombo() const;

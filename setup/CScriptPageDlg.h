@@ -16,6 +16,13 @@ public:
 
     CScriptPageDlg(Form form, TaskType initialType);
 
+    // Loaded first: its window is made from what the load read.
+    void mvOpen(HWND parent, IUnknown* task) override
+    {
+        mlLoadTaskValues(task);
+        mvCreate(parent);
+    }
+
     // Shows the modal form, and stores it at once on OK. Raises a failed load or store.
     static void mzEditScript(IUnknown* task, Window page);
 

@@ -26,6 +26,14 @@ inline std::wstring goDefaultErrorLogFolder(KovTaskProperties* task)
 class TaskPage : public LayoutDialog
 {
 public:
+    // Makes the page's window inside the host's and loads it. A page whose load fails is shown all the same;
+    // its store then answers that failure.
+    virtual void mvOpen(HWND parent, IUnknown* task)
+    {
+        mvCreate(parent);
+        mlLoadTaskValues(task);
+    }
+
     HRESULT mlLoadTaskValues(IUnknown* task) noexcept
     {
         return mlLoadResult = glGuard([&] { mvLoad(task); });
@@ -71,3 +79,6 @@ protected:
 private:
     HRESULT mlLoadResult = E_UNEXPECTED;
 };
+
+// Set-up pages in the order in which the host shows them, each with the title that it lists the page by.
+using TitledPages = std::vector<std::pair<TextId, std::unique_ptr<TaskPage>>>;

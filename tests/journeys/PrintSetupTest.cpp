@@ -120,6 +120,26 @@ TEST_F(PrintSetupTest, APageThatCouldNotBeLoadedOverwritesNothing)
     mvExpectEachFailedLoadStoresNothing();
 }
 
+TEST_F(PrintSetupTest, AFailedStoreStopsThePagesAfterItAndIsReportedAfterTheMenuCommandIsWritten)
+{
+    for (const auto& [failing, before, after] :
+         {std::tuple{L"__printer_prname", L"__printer_prseltype", L"__printer_prnamelist"},
+          {L"__printer_scalefit", L"__printer_userorientchange", L"__printer_scalevalue"},
+          {L"__printer_marginleft", L"__printer_marginbottom", L"__printer_marginright"}})
+    {
+        moVariables = {{L"__type", 2}};
+        mpTask->moMenuCommands.clear();
+        const auto failure = goFailCalls(L"Task.SetValue", E_FAIL, failing);
+        auto dialog = moOpen();
+        dialog.mvPressOk();
+        EXPECT_EQ(dialog.mlResult, E_FAIL) << goEncode(failing);
+        EXPECT_THAT(mpTask->moMenuCommands, SizeIs(1));
+        EXPECT_TRUE(moVariables.contains(before)) << goEncode(before);
+        for (const wchar_t* unwritten : {failing, after, L"__printer_showprintdlg"})
+            EXPECT_FALSE(moVariables.contains(unwritten)) << goEncode(unwritten);
+    }
+}
+
 TEST_F(PrintSetupTest, PrintersAreEditedInPlaceRowByRow)
 {
     auto dialog = moOpen();
