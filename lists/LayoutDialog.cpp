@@ -34,6 +34,23 @@ LayoutDialog::LayoutDialog(int templateId, const wchar_t* layoutName)
     : Dialog(templateId), mpLayoutName(layoutName)
 {
     mvOnClick(ID_HELP, [this] { mvShowHelp(mpLayoutName); });
+    mvAfterDefault(WM_SIZE, [this](const Message&) { OnSize(); });
+    mvAfterDefault(WM_GETMINMAXINFO, [this](const Message& message) {
+        if (miStyle() & WS_THICKFRAME)
+            reinterpret_cast<MINMAXINFO*>(message.miSecond)->ptMinTrackSize = moSmallestSize;
+    });
+    mvAfterDefault(WM_DESTROY, [this](const Message&) { mpLayout->mvDeInitialize(); });
+}
+
+// Only while the layout is there to work on.
+void LayoutDialog::mvAfterDefault(UINT id, std::function<void(const Message&)> handler)
+{
+    mvOnMessage(id, [this, handler = std::move(handler)](const Message& message, const Rest& rest) {
+        const LRESULT result = rest();
+        if (mpLayout && mpLayout->mbIsStrWndInitialized())
+            handler(message);
+        return result;
+    });
 }
 
 void LayoutDialog::OnInitDialog()
@@ -43,21 +60,6 @@ void LayoutDialog::OnInitDialog()
     gvPushDefaultFile(goTextFile);
     const ScopeExit popDefaultFile([] { gvPopDefaultFile(); });
     mpLayout->mbInitStrWnd(mhWindow, mpLayoutName);
-}
-
-LRESULT LayoutDialog::mlOnMessage(const Message& message)
-{
-    const LRESULT result = Dialog::mlOnMessage(message);
-    if (!mpLayout || !mpLayout->mbIsStrWndInitialized())
-        return result;
-
-    if (message.miId == WM_SIZE)
-        OnSize();
-    else if (message.miId == WM_GETMINMAXINFO && (miStyle() & WS_THICKFRAME))
-        reinterpret_cast<MINMAXINFO*>(message.miSecond)->ptMinTrackSize = moSmallestSize;
-    else if (message.miId == WM_DESTROY)
-        mpLayout->mvDeInitialize();
-    return result;
 }
 
 void LayoutDialog::OnSize() const

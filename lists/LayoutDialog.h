@@ -29,7 +29,6 @@ protected:
 
     // An override calls this first.
     void OnInitDialog() override;
-    LRESULT mlOnMessage(const Message& message) override;
     void mvShowFailure(HRESULT code) override;
 
     // Only while there is a window.
@@ -46,6 +45,7 @@ protected:
     void mvFitHeightToBoxes(std::initializer_list<int> boxes) const;
 
 private:
+    void mvAfterDefault(UINT id, std::function<void(const Message&)> handler);
     void OnSize() const;
 
     const wchar_t* mpLayoutName;

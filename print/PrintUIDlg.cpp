@@ -60,6 +60,31 @@ PrintUIDlg::PrintUIDlg(KovCmd& cmd, SAFEARRAY** files, bool show)
         mvOnClick(id, [this] { mvRefreshTree(); });
     mvOnCommand(IDC_COPIES, EN_CHANGE, [this] { mvUpdateTotal(); });
     mvOnCommand(IDC_PROMPT_PAPER, CBN_SELCHANGE, [this] { mvSelectPrinterForPaper(); });
+    mvOnMessage(WM_ERASEBKGND, [this](const Message& message, const Rest& rest) {
+        return OnEraseBackground(reinterpret_cast<HDC>(message.miFirst)) ? TRUE : rest();
+    });
+    mvOnMessage(WM_GETMINMAXINFO, [](const Message& message, const Rest& rest) {
+        const LRESULT result = rest();
+        reinterpret_cast<MINMAXINFO*>(message.miSecond)->ptMinTrackSize = {oSmallestPrompt.cx,
+                                                                           oSmallestPrompt.cy};
+        return result;
+    });
+    mvOnMessage(WM_SIZE, [this](const Message&, const Rest& rest) {
+        const LRESULT result = rest();
+        const TabControl tabs = moItem(IDC_PROMPT_TABS);
+        RECT area = tabs.moGetClientRect();
+        tabs.mlSend(TCM_ADJUSTRECT, FALSE, &area);
+        moTreeWindow.mvMoveTo(area.left, area.top);
+        moTreeWindow.mvResize(giWidth(area), giHeight(area));
+        MapWindowPoints(tabs, mhWindow, reinterpret_cast<POINT*>(&area), 2);
+        if (moMargins)
+        {
+            moMargins.mvMoveTo(area.left, area.top);
+            moMargins.mvResize(giWidth(area), giHeight(area));
+        }
+        moSizeGrip.mvMoveToCorner();
+        return result;
+    });
 }
 
 // The tree's window goes with the tab control, and holds the last reference to the control.
@@ -167,33 +192,6 @@ void PrintUIDlg::OnOK()
     }
     if (mbReadControls())
         mvEnd(IDOK);
-}
-
-LRESULT PrintUIDlg::mlOnMessage(const Message& message)
-{
-    if (message.miId == WM_ERASEBKGND && OnEraseBackground(reinterpret_cast<HDC>(message.miFirst)))
-        return TRUE;
-
-    const LRESULT result = CDllDlg::mlOnMessage(message);
-    if (message.miId == WM_GETMINMAXINFO)
-        reinterpret_cast<MINMAXINFO*>(message.miSecond)->ptMinTrackSize = {oSmallestPrompt.cx,
-                                                                           oSmallestPrompt.cy};
-    else if (message.miId == WM_SIZE)
-    {
-        const TabControl tabs = moItem(IDC_PROMPT_TABS);
-        RECT area = tabs.moGetClientRect();
-        tabs.mlSend(TCM_ADJUSTRECT, FALSE, &area);
-        moTreeWindow.mvMoveTo(area.left, area.top);
-        moTreeWindow.mvResize(giWidth(area), giHeight(area));
-        MapWindowPoints(tabs, mhWindow, reinterpret_cast<POINT*>(&area), 2);
-        if (moMargins)
-        {
-            moMargins.mvMoveTo(area.left, area.top);
-            moMargins.mvResize(giWidth(area), giHeight(area));
-        }
-        moSizeGrip.mvMoveToCorner();
-    }
-    return result;
 }
 
 void PrintUIDlg::mvExchangeData(const DataExchange& exchange)

@@ -42,7 +42,6 @@ public:
 private:
     void OnInitDialog() override;
     void OnOK() override;
-    LRESULT mlOnMessage(const Message& message) override;
     void mvExchangeData(const DataExchange& exchange) override;
 
     // Building
