@@ -33,6 +33,12 @@ enum Image
 
 constexpr TextId oPrint{92, L"Print"};
 
+void gvCover(Window window, const RECT& area)
+{
+    window.mvMoveTo(area.left, area.top);
+    window.mvResize(giWidth(area), giHeight(area));
+}
+
 } // namespace
 
 bool gbRunPrintPrompt(IUnknown* addIn, KovCmd* cmd, SAFEARRAY** files, bool show)
@@ -67,22 +73,6 @@ PrintUIDlg::PrintUIDlg(KovCmd& cmd, SAFEARRAY** files, bool show)
         const LRESULT result = rest();
         reinterpret_cast<MINMAXINFO*>(message.miSecond)->ptMinTrackSize = {oSmallestPrompt.cx,
                                                                            oSmallestPrompt.cy};
-        return result;
-    });
-    mvOnMessage(WM_SIZE, [this](const Message&, const Rest& rest) {
-        const LRESULT result = rest();
-        const TabControl tabs = moItem(IDC_PROMPT_TABS);
-        RECT area = tabs.moGetClientRect();
-        tabs.mlSend(TCM_ADJUSTRECT, FALSE, &area);
-        moTreeWindow.mvMoveTo(area.left, area.top);
-        moTreeWindow.mvResize(giWidth(area), giHeight(area));
-        MapWindowPoints(tabs, mhWindow, reinterpret_cast<POINT*>(&area), 2);
-        if (moMargins)
-        {
-            moMargins.mvMoveTo(area.left, area.top);
-            moMargins.mvResize(giWidth(area), giHeight(area));
-        }
-        moSizeGrip.mvMoveToCorner();
         return result;
     });
 }
@@ -245,9 +235,7 @@ void PrintUIDlg::mvLayOut()
              StrWnd::Left | StrWnd::Bottom);
     mvAnchor({IDC_PROMPT_PRINTER, IDC_PROMPT_PAPER, IDC_TOTAL}, StrWnd::Left | StrWnd::Right | StrWnd::Bottom);
     mvAnchor({IDOK, IDCANCEL, ID_HELP}, StrWnd::Right | StrWnd::Bottom);
-
-    if (mbMarginsTab && moMargins.Create(IDD_PRINT_MARGINS, mhWindow))
-        moMargins.mvShow(false);
+    mvPlaceOnTabs();
 
     // Moving the window applies the layout once.
     const RECT bounds = moGetBounds();
@@ -256,6 +244,25 @@ void PrintUIDlg::mvLayOut()
     SetWindowPos(mhWindow, nullptr, bounds.left, bounds.top, giWidth(bounds), giHeight(bounds),
                  SWP_NOZORDER | SWP_NOACTIVATE);
     moSizeGrip.mvCreate(*this);
+    moSizeGrip.mvMoveToCorner();
+    mvAnchor(moSizeGrip, StrWnd::Right | StrWnd::Bottom);
+}
+
+// The tree and the margins page cover the tab control's display area, the tree as a child of the control.
+void PrintUIDlg::mvPlaceOnTabs()
+{
+    const TabControl tabs = moItem(IDC_PROMPT_TABS);
+    RECT area = tabs.moGetClientRect();
+    tabs.mlSend(TCM_ADJUSTRECT, FALSE, &area);
+    gvCover(moTreeWindow, area);
+    mvAnchor(moTreeWindow, StrWnd::AllSides);
+
+    if (!mbMarginsTab || !moMargins.Create(IDD_PRINT_MARGINS, mhWindow))
+        return;
+    moMargins.mvShow(false);
+    MapWindowPoints(tabs, mhWindow, reinterpret_cast<POINT*>(&area), 2);
+    gvCover(moMargins, area);
+    mvAnchor(moMargins, StrWnd::AllSides);
 }
 
 bool PrintUIDlg::mbShowsMarginsTab() const

@@ -48,6 +48,7 @@ private:
     void mvSetUpButtons();
     void mvCreateTree();
     void mvLayOut();
+    void mvPlaceOnTabs();
     [[nodiscard]] bool mbShowsMarginsTab() const;
 
     // Loading and storing
