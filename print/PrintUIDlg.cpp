@@ -126,49 +126,18 @@ void PrintUIDlg::OnInitDialog()
 {
     CDllDlg::OnInitDialog();
     mvSetUpButtons();
-    if (!mpInstance)
-    {
-        miMessageBox(L"Failed to get IKovTaskInstance ptr from KovCmd", MB_OK);
+    if (!mbHasInstance())
         return mvEnd(IDCANCEL);
-    }
-
-    moIcons.push_back(ghGlyphbankPNGIcon(L"PNG_PRINT"));
-    mlSend(WM_SETICON, ICON_SMALL, moIcons.back().get());
-    moMargins.mvLoadTaskValues(mpInstance);
-    mvWriteControls();
-
-    moImages.mbCreate(goSmallImageSize(), ILC_COLOR32 | ILC_MASK, 2, 1);
-    for (const wchar_t* name : {L"PNG_PRINT", L"PNG_FILE"})
-        moImages.miAdd(ghGlyphbankPNGIcon(name).get());
-    for (const int id : {IDC_PROMPT_PRINTER, IDC_PROMPT_PAPER})
-        moItem(id).mlSend(CBEM_SETIMAGELIST, 0, static_cast<HIMAGELIST>(moImages));
-
-    mbAsksReferenceVersions = miInt(Names::ReferenceVersions, ReferenceVersions::Ask) == ReferenceVersions::Ask;
-    if (!mbAsksReferenceVersions)
-        mvShowItems({IDC_REFERENCES_LABEL, IDC_AS_BUILT_REFERENCES, IDC_LATEST_REFERENCES}, false);
-
-    mbMarginsTab = mbShowsMarginsTab();
-    const TabControl tabs = moItem(IDC_PROMPT_TABS);
-    tabs.mvAdd(goLocalText(16, L"Files"));
-    if (mbMarginsTab)
-        tabs.mvAdd(goLocalText(15, L"Margins"));
-    moItem(IDC_TREE_PLACE).mvShow(false);
-
-    if (const HRESULT code = glGuard([&] { mvCreateTree(); }); FAILED(code))
-    {
-        miMessageBox(L"Could not create the IXRefTreeListCtrl control.\n" + goText(gvGetErrorText(code)),
-                     MB_OK | MB_ICONERROR, L"Print Task");
+    mvLoadControls();
+    mvOfferReferenceVersions();
+    mvAddTabs();
+    if (!mbCreateTreeOrSay())
         return mvEnd(IDCANCEL);
-    }
-    moItem(IDC_SCALE_SPIN).mlSend(UDM_SETRANGE32, 0, iLargestScale);
-    moItem(IDC_SCALE_SPIN).mlSend(UDM_SETBUDDY, static_cast<HWND>(moItem(IDC_SCALE)));
+    mvSetUpScale();
 
     // Unseen, the prompt stores what OK would store had nobody touched it.
     if (!mbShow)
-    {
-        const bool stored = (!mbMarginsTab || moMargins.mbStoreTaskValues(*this)) && mbReadControls();
-        return mvEnd(stored ? IDOK : IDCANCEL);
-    }
+        return mvEnd(mbStoreUntouched() ? IDOK : IDCANCEL);
     mvLayOut();
 }
 
@@ -187,6 +156,64 @@ void PrintUIDlg::OnOK()
 void PrintUIDlg::mvExchangeData(const DataExchange& exchange)
 {
     exchange.mbIsReading() ? mvStoreTaskValues() : mvLoadTaskValues();
+}
+
+bool PrintUIDlg::mbHasInstance() const
+{
+    if (!mpInstance)
+        miMessageBox(L"Failed to get IKovTaskInstance ptr from KovCmd", MB_OK);
+    return mpInstance != nullptr;
+}
+
+void PrintUIDlg::mvLoadControls()
+{
+    moIcons.push_back(ghGlyphbankPNGIcon(L"PNG_PRINT"));
+    mlSend(WM_SETICON, ICON_SMALL, moIcons.back().get());
+    moMargins.mvLoadTaskValues(mpInstance);
+    mvWriteControls();
+
+    moImages.mbCreate(goSmallImageSize(), ILC_COLOR32 | ILC_MASK, 2, 1);
+    for (const wchar_t* name : {L"PNG_PRINT", L"PNG_FILE"})
+        moImages.miAdd(ghGlyphbankPNGIcon(name).get());
+    for (const int id : {IDC_PROMPT_PRINTER, IDC_PROMPT_PAPER})
+        moItem(id).mlSend(CBEM_SETIMAGELIST, 0, static_cast<HIMAGELIST>(moImages));
+}
+
+void PrintUIDlg::mvOfferReferenceVersions()
+{
+    mbAsksReferenceVersions = miInt(Names::ReferenceVersions, ReferenceVersions::Ask) == ReferenceVersions::Ask;
+    if (!mbAsksReferenceVersions)
+        mvShowItems({IDC_REFERENCES_LABEL, IDC_AS_BUILT_REFERENCES, IDC_LATEST_REFERENCES}, false);
+}
+
+void PrintUIDlg::mvAddTabs()
+{
+    mbMarginsTab = mbShowsMarginsTab();
+    const TabControl tabs = moItem(IDC_PROMPT_TABS);
+    tabs.mvAdd(goLocalText(FileTree::moTitle));
+    if (mbMarginsTab)
+        tabs.mvAdd(goLocalText(PrintUIMarginsDlg::moTitle));
+    moItem(IDC_TREE_PLACE).mvShow(false);
+}
+
+bool PrintUIDlg::mbCreateTreeOrSay()
+{
+    const HRESULT code = glGuard([&] { mvCreateTree(); });
+    if (FAILED(code))
+        miMessageBox(L"Could not create the IXRefTreeListCtrl control.\n" + goText(gvGetErrorText(code)),
+                     MB_OK | MB_ICONERROR, L"Print Task");
+    return SUCCEEDED(code);
+}
+
+void PrintUIDlg::mvSetUpScale() const
+{
+    moItem(IDC_SCALE_SPIN).mlSend(UDM_SETRANGE32, 0, iLargestScale);
+    moItem(IDC_SCALE_SPIN).mlSend(UDM_SETBUDDY, static_cast<HWND>(moItem(IDC_SCALE)));
+}
+
+bool PrintUIDlg::mbStoreUntouched()
+{
+    return (!mbMarginsTab || moMargins.mbStoreTaskValues(*this)) && mbReadControls();
 }
 
 void PrintUIDlg::mvSetUpButtons()

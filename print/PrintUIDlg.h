@@ -46,7 +46,14 @@ private:
 
     // Building
     void mvSetUpButtons();
+    [[nodiscard]] bool mbHasInstance() const; // else tells the user
+    void mvLoadControls();
+    void mvOfferReferenceVersions();
+    void mvAddTabs();
+    [[nodiscard]] bool mbCreateTreeOrSay();
     void mvCreateTree();
+    void mvSetUpScale() const;
+    [[nodiscard]] bool mbStoreUntouched();
     void mvLayOut();
     void mvPlaceOnTabs();
     [[nodiscard]] bool mbShowsMarginsTab() const;
