@@ -34,25 +34,47 @@ void SubclassedWindow::mvDetach() noexcept
     RemoveWindowSubclass(std::exchange(mhWindow, nullptr), mzProcedure, 0);
 }
 
-LRESULT SubclassedWindow::mlOnMessage(const Message& message)
+SubclassedWindow::SubclassedWindow()
 {
-    // A control is asked about its own news first.
-    if (message.miId == WM_COMMAND)
-    {
-        const UINT code = HIWORD(message.miFirst);
-        SubclassedWindow* sender = mzFromHandle(reinterpret_cast<HWND>(message.miSecond));
-        if ((sender && sender->mbRunCommand(miReflected, code)) || mbRunCommand(LOWORD(message.miFirst), code))
-            return 0;
-    }
-    else if (message.miId == WM_NOTIFY)
-    {
-        NMHDR& header = *reinterpret_cast<NMHDR*>(message.miSecond);
-        SubclassedWindow* sender = mzFromHandle(header.hwndFrom);
-        auto result = sender ? sender->moRunNotification(miReflected, header) : std::nullopt;
-        if (result || (result = moRunNotification(static_cast<int>(header.idFrom), header)))
-            return *result;
-    }
-    return DefSubclassProc(mhWindow, message.miId, message.miFirst, message.miSecond);
+    mvOnMessage(WM_COMMAND,
+                [this](const Message& message, const Rest& rest) { return mlOnCommand(message, rest); });
+    mvOnMessage(WM_NOTIFY,
+                [this](const Message& message, const Rest& rest) { return mlOnNotify(message, rest); });
+}
+
+LRESULT SubclassedWindow::mlDispatch(const Message& message)
+{
+    const auto handlers = moMessages.find(message.miId);
+    return mlHandOn(message, handlers == moMessages.end() ? 0 : handlers->second.size());
+}
+
+// Handlers run from the last registered down; the default handling comes after the first.
+LRESULT SubclassedWindow::mlHandOn(const Message& message, size_t below)
+{
+    const auto handlers = moMessages.find(message.miId);
+    if (handlers == moMessages.end() || below == 0)
+        return DefSubclassProc(mhWindow, message.miId, message.miFirst, message.miSecond);
+    return handlers->second[below - 1](message, Rest(*this, message, below - 1));
+}
+
+// A control is asked about its own news first.
+LRESULT SubclassedWindow::mlOnCommand(const Message& message, const Rest& rest)
+{
+    const UINT code = HIWORD(message.miFirst);
+    SubclassedWindow* sender = mzFromHandle(reinterpret_cast<HWND>(message.miSecond));
+    if ((sender && sender->mbRunCommand(miReflected, code)) || mbRunCommand(LOWORD(message.miFirst), code))
+        return 0;
+    return rest();
+}
+
+LRESULT SubclassedWindow::mlOnNotify(const Message& message, const Rest& rest)
+{
+    NMHDR& header = *reinterpret_cast<NMHDR*>(message.miSecond);
+    SubclassedWindow* sender = mzFromHandle(header.hwndFrom);
+    auto result = sender ? sender->moRunNotification(miReflected, header) : std::nullopt;
+    if (result || (result = moRunNotification(static_cast<int>(header.idFrom), header)))
+        return *result;
+    return rest();
 }
 
 void SubclassedWindow::mvShowFailure(HRESULT code)
@@ -72,7 +94,7 @@ LRESULT CALLBACK SubclassedWindow::mzProcedure(HWND window, UINT id, WPARAM firs
     }
 
     LRESULT result = 0;
-    const HRESULT code = glGuard([&] { result = self.mlOnMessage({id, first, second}); });
+    const HRESULT code = glGuard([&] { result = self.mlDispatch({id, first, second}); });
     if (FAILED(code))
         glGuard([&] { self.mvShowFailure(code); });
     return result;

@@ -8,11 +8,12 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 class SubclassedWindow : public Window
 {
 public:
-    SubclassedWindow() = default;
+    SubclassedWindow();
     SubclassedWindow(const SubclassedWindow&) = delete;
     SubclassedWindow& operator=(const SubclassedWindow&) = delete;
     virtual ~SubclassedWindow() { mvDetach(); }
@@ -27,6 +28,26 @@ protected:
         WPARAM miFirst;
         LPARAM miSecond;
     };
+
+    // What a message handler leaves a message to: the handlers of its id registered before it, and at last
+    // the window's default handling.
+    class Rest
+    {
+    public:
+        LRESULT operator()() const { return moWindow.mlHandOn(moMessage, miBelow); }
+
+    private:
+        friend SubclassedWindow;
+        Rest(SubclassedWindow& window, const Message& message, size_t below)
+            : moWindow(window), moMessage(message), miBelow(below)
+        {
+        }
+
+        SubclassedWindow& moWindow;
+        const Message& moMessage;
+        size_t miBelow;
+    };
+    using MessageHandler = std::function<LRESULT(const Message&, const Rest&)>;
 
     // As the control id of a handler: this window's own commands and notifications, sent back by its parent.
     static constexpr int miReflected = -2;
@@ -50,8 +71,9 @@ protected:
         };
     }
 
-    // An override passes on to its base what it does not handle.
-    virtual LRESULT mlOnMessage(const Message& message);
+    // A handler registered later runs first, as a class's handler runs before its base's. It calls rest() for
+    // what it leaves to the others, before or after its own work, and answers the message.
+    void mvOnMessage(UINT id, MessageHandler handler) { moMessages[id].push_back(std::move(handler)); }
 
     // Tells the user what a handler raised. A control leaves that to the dialog around it.
     virtual void mvShowFailure(HRESULT code);
@@ -61,10 +83,15 @@ private:
                                         DWORD_PTR object) noexcept;
     [[nodiscard]] static SubclassedWindow* mzFromHandle(HWND window) noexcept;
 
+    LRESULT mlDispatch(const Message& message);
+    LRESULT mlHandOn(const Message& message, size_t below);
+    LRESULT mlOnCommand(const Message& message, const Rest& rest);
+    LRESULT mlOnNotify(const Message& message, const Rest& rest);
     bool mbRunCommand(int id, UINT code);
     std::optional<LRESULT> moRunNotification(int id, NMHDR& header);
     void mvDetach() noexcept;
 
+    std::map<UINT, std::vector<MessageHandler>> moMessages;
     std::map<std::pair<int, UINT>, std::function<void()>> moCommands;
     std::map<std::pair<int, UINT>, std::function<LRESULT(NMHDR&)>> moNotifications;
 };

@@ -32,6 +32,10 @@ CFileDetailsPageDlg::CFileDetailsPageDlg(KovVaultEx* vault, IKovTaskInstance* in
     : LayoutDialog(IDD_DETAILS, nullptr), mpInstance(instance), mpVault(vault), meTaskType(type),
       mbFinished(finished)
 {
+    mvOnMessage(WM_DESTROY, [this](const Message&, const Rest& rest) {
+        OnDestroy();
+        return rest();
+    });
 }
 
 void CFileDetailsPageDlg::OnInitDialog()
@@ -46,13 +50,6 @@ void CFileDetailsPageDlg::OnInitDialog()
     mvFillList();
     moLayout().mvFlushWindowSize(false);
     mvColumnWidths(false);
-}
-
-LRESULT CFileDetailsPageDlg::mlOnMessage(const Message& message)
-{
-    if (message.miId == WM_DESTROY)
-        OnDestroy();
-    return LayoutDialog::mlOnMessage(message);
 }
 
 // A page that failed to open has no widths worth keeping.

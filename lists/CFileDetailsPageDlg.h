@@ -13,7 +13,6 @@ public:
 
 private:
     void OnInitDialog() override;
-    LRESULT mlOnMessage(const Message& message) override;
     void OnDestroy() const;
 
     [[nodiscard]] std::span<const DetailsColumn> moColumns() const;

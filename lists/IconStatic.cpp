@@ -16,6 +16,16 @@ COLORREF giBackgroundColour()
 }
 } // namespace
 
+IconStatic::IconStatic()
+{
+    mvOnMessage(WM_PAINT, [this](const Message&, const Rest&) {
+        PAINTSTRUCT paint;
+        OnPaint(BeginPaint(mhWindow, &paint));
+        EndPaint(mhWindow, &paint);
+        return 0;
+    });
+}
+
 void IconStatic::mvSetIcon(std::wstring text, HICON icon, SIZE iconSize, int verticalInset, int textX,
                            HFONT font)
 {
@@ -37,17 +47,6 @@ RECT IconStatic::moGetIconRect() const
 {
     const int bottom = moGetClientRect().bottom;
     return {0, bottom - moIconSize.cy + std::max(miVerticalInset, 0), moIconSize.cx, bottom};
-}
-
-LRESULT IconStatic::mlOnMessage(const Message& message)
-{
-    if (message.miId != WM_PAINT)
-        return SubclassedWindow::mlOnMessage(message);
-
-    PAINTSTRUCT paint;
-    OnPaint(BeginPaint(mhWindow, &paint));
-    EndPaint(mhWindow, &paint);
-    return 0;
 }
 
 void IconStatic::OnPaint(HDC device) const

@@ -7,14 +7,13 @@
 class IconStatic : public SubclassedWindow
 {
 public:
+    IconStatic();
+
     // The icon and the font stay the caller's, and each may be null. A negative inset means none, and a
     // negative text position means just behind the icon.
     void mvSetIcon(std::wstring text, HICON icon, SIZE iconSize, int verticalInset, int textX, HFONT font);
 
     [[nodiscard]] RECT moGetIconRect() const;
-
-protected:
-    LRESULT mlOnMessage(const Message& message) override;
 
 private:
     void OnPaint(HDC device) const;

@@ -30,10 +30,41 @@ void gvUseTabBackground(HWND panel)
         enable(panel, ETDT_ENABLETAB);
 }
 
+RECT goFollowAnchors(RECT bounds, int anchors, SIZE growth)
+{
+    const auto follow = [anchors](LONG& start, LONG& end, LONG grown, int first, int last) {
+        end += anchors & last ? grown : 0;
+        start += (anchors & last) && !(anchors & first) ? grown : 0;
+    };
+    follow(bounds.left, bounds.right, growth.cx, StrWnd::Left, StrWnd::Right);
+    follow(bounds.top, bounds.bottom, growth.cy, StrWnd::Top, StrWnd::Bottom);
+    return bounds;
+}
+
 LayoutDialog::LayoutDialog(int templateId, const wchar_t* layoutName)
     : Dialog(templateId), mpLayoutName(layoutName)
 {
     mvOnClick(ID_HELP, [this] { mvShowHelp(mpLayoutName); });
+    mvAfterDefault(WM_SIZE, [this](const Message&) { OnSize(); });
+    mvAfterDefault(WM_GETMINMAXINFO, [this](const Message& message) {
+        if (miStyle() & WS_THICKFRAME)
+            reinterpret_cast<MINMAXINFO*>(message.miSecond)->ptMinTrackSize = moSmallestSize;
+    });
+    mvAfterDefault(WM_DESTROY, [this](const Message&) {
+        mpLayout->mvDeInitialize();
+        moAnchored.clear();
+    });
+}
+
+// Only while the layout is there to work on.
+void LayoutDialog::mvAfterDefault(UINT id, std::function<void(const Message&)> handler)
+{
+    mvOnMessage(id, [this, handler = std::move(handler)](const Message& message, const Rest& rest) {
+        const LRESULT result = rest();
+        if (mpLayout && mpLayout->mbIsStrWndInitialized())
+            handler(message);
+        return result;
+    });
 }
 
 void LayoutDialog::OnInitDialog()
@@ -45,25 +76,21 @@ void LayoutDialog::OnInitDialog()
     mpLayout->mbInitStrWnd(mhWindow, mpLayoutName);
 }
 
-LRESULT LayoutDialog::mlOnMessage(const Message& message)
-{
-    const LRESULT result = Dialog::mlOnMessage(message);
-    if (!mpLayout || !mpLayout->mbIsStrWndInitialized())
-        return result;
-
-    if (message.miId == WM_SIZE)
-        OnSize();
-    else if (message.miId == WM_GETMINMAXINFO && (miStyle() & WS_THICKFRAME))
-        reinterpret_cast<MINMAXINFO*>(message.miSecond)->ptMinTrackSize = moSmallestSize;
-    else if (message.miId == WM_DESTROY)
-        mpLayout->mvDeInitialize();
-    return result;
-}
-
 void LayoutDialog::OnSize() const
 {
     mpLayout->mvUpdateFixedCtrls();
     mpLayout->mvFlushWindowSize(true);
+    for (const auto& [window, anchors, bounds, parentClient] : moAnchored)
+    {
+        const RECT client = window.moParent().moGetClientRect();
+        const RECT place = goFollowAnchors(
+            bounds, anchors, {client.right - parentClient.right, client.bottom - parentClient.bottom});
+        // A combo box is as high as its list, so a size is set only when it is meant to change.
+        window.mvMoveTo(place.left, place.top);
+        const auto stretches = [anchors = anchors](int sides) { return (anchors & sides) == sides; };
+        if (stretches(StrWnd::Left | StrWnd::Right) || stretches(StrWnd::Top | StrWnd::Bottom))
+            window.mvResize(giWidth(place), giHeight(place));
+    }
 }
 
 void LayoutDialog::mvShowFailure(HRESULT code)
@@ -75,6 +102,11 @@ void LayoutDialog::mvAnchor(std::initializer_list<int> ids, int anchors) const
 {
     for (const int id : ids)
         mpLayout->mvFixCtrl(id, anchors);
+}
+
+void LayoutDialog::mvAnchor(Window window, int anchors)
+{
+    moAnchored.push_back({window, anchors, window.moGetBounds(), window.moParent().moGetClientRect()});
 }
 
 void LayoutDialog::mvDefineGroup(int group, std::initializer_list<int> ids) const

@@ -8,6 +8,7 @@
 #include "util/LocalText.h"
 
 #include <memory>
+#include <vector>
 
 // The maker's libraries delete their own objects.
 struct MakerDeleter
@@ -17,6 +18,10 @@ struct MakerDeleter
 
 // Gives a panel on a tab control the tab's themed background.
 void gvUseTabBackground(HWND panel);
+
+// Where a window anchored to those sides (StrWnd's Left, Top, Right and Bottom) lies once the client area
+// of its parent has grown by that much. It keeps its distance to the sides that it is anchored to.
+[[nodiscard]] RECT goFollowAnchors(RECT bounds, int anchors, SIZE growth);
 
 class LayoutDialog : public Dialog
 {
@@ -29,12 +34,14 @@ protected:
 
     // An override calls this first.
     void OnInitDialog() override;
-    LRESULT mlOnMessage(const Message& message) override;
     void mvShowFailure(HRESULT code) override;
 
     // Only while there is a window.
     [[nodiscard]] StrWnd& moLayout() const { return *mpLayout; }
     void mvAnchor(std::initializer_list<int> ids, int anchors) const;
+    // A window that is no item of the dialog, such as one on a tab control, follows its own parent, once the
+    // items have moved.
+    void mvAnchor(Window window, int anchors);
     void mvDefineGroup(int group, std::initializer_list<int> ids) const;
 
     void mvShowHelp(const wchar_t* topic) const { gvShowHelpTopic(mhWindow, goTextFile, topic); }
@@ -46,9 +53,20 @@ protected:
     void mvFitHeightToBoxes(std::initializer_list<int> boxes) const;
 
 private:
+    // As things were when the window was anchored.
+    struct Anchored
+    {
+        Window moWindow;
+        int miAnchors;
+        RECT moBounds;
+        RECT moParentClient;
+    };
+
+    void mvAfterDefault(UINT id, std::function<void(const Message&)> handler);
     void OnSize() const;
 
     const wchar_t* mpLayoutName;
     std::unique_ptr<StrWnd, MakerDeleter> mpLayout;
+    std::vector<Anchored> moAnchored;
     POINT moSmallestSize{}; // a sizable dialog is never smaller than its template
 };

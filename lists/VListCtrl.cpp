@@ -25,6 +25,44 @@ VListCtrl::VListCtrl()
                               [this](auto& request) { mvOnGetDispInfo(request.item); });
     mvOnNotify<NMLISTVIEW>(miReflected, LVN_COLUMNCLICK,
                            [this](auto& click) { mvOnColumnClick(click.iSubItem); });
+    mvOnMessage(WM_VLIST_ADDFILEICON, [this](const Message& message, const Rest&) {
+        return miAddFileIcon(reinterpret_cast<const wchar_t*>(message.miSecond));
+    });
+    mvOnMessage(WM_VLIST_REDRAW, [this](const Message&, const Rest&) {
+        mvInvalidate();
+        UpdateWindow(mhWindow);
+        return 0;
+    });
+    mvHandleInput();
+    const auto afterScrolling = [this](void (VListCtrl::*handler)(const Message&)) {
+        return [this, handler](const Message& message, const Rest& rest) {
+            const LRESULT result = rest();
+            (this->*handler)(message);
+            return result;
+        };
+    };
+    mvOnMessage(WM_MOUSEWHEEL, afterScrolling(&VListCtrl::OnMouseWheel));
+    mvOnMessage(WM_VSCROLL, afterScrolling(&VListCtrl::OnVScroll));
+}
+
+void VListCtrl::mvHandleInput()
+{
+    constexpr std::pair<UINT, bool (VListCtrl::*)(const Message&)> handlers[] = {
+        {WM_LBUTTONDOWN, &VListCtrl::OnLButtonDown},
+        {WM_LBUTTONUP, &VListCtrl::OnLButtonUp},
+        {WM_RBUTTONDOWN, &VListCtrl::OnRButtonDown},
+        {WM_RBUTTONUP, &VListCtrl::OnRButtonUp},
+        {WM_LBUTTONDBLCLK, &VListCtrl::OnLButtonDblClk},
+        {WM_CONTEXTMENU, &VListCtrl::OnContextMenu},
+        {WM_CHAR, &VListCtrl::OnChar},
+        {WM_KEYDOWN, &VListCtrl::OnKeyDown},
+        {WM_MOUSEMOVE, &VListCtrl::OnMouseMove},
+        {WM_TIMER, &VListCtrl::OnTimer},
+    };
+    for (const auto& [id, handler] : handlers)
+        mvOnMessage(id, [this, handler = handler](const Message& message, const Rest& rest) {
+            return (this->*handler)(message) ? 0 : rest();
+        });
 }
 
 VListCtrl::~VListCtrl()
@@ -102,46 +140,6 @@ void VListCtrl::mvSort(int key)
         return left->miCompare(*right, mlSortKey) < 0;
     });
     mvInvalidate();
-}
-
-LRESULT VListCtrl::mlOnMessage(const Message& message)
-{
-    if (message.miId == WM_VLIST_ADDFILEICON)
-        return miAddFileIcon(reinterpret_cast<const wchar_t*>(message.miSecond));
-    if (message.miId == WM_VLIST_REDRAW)
-    {
-        mvInvalidate();
-        UpdateWindow(mhWindow);
-        return 0;
-    }
-    if (mbHandleInput(message))
-        return 0;
-
-    const LRESULT result = SubclassedWindow::mlOnMessage(message);
-    if (message.miId == WM_MOUSEWHEEL)
-        OnMouseWheel(message);
-    else if (message.miId == WM_VSCROLL)
-        OnVScroll(message);
-    return result;
-}
-
-bool VListCtrl::mbHandleInput(const Message& message)
-{
-    constexpr std::pair<UINT, bool (VListCtrl::*)(const Message&)> handlers[] = {
-        {WM_LBUTTONDOWN, &VListCtrl::OnLButtonDown},
-        {WM_LBUTTONUP, &VListCtrl::OnLButtonUp},
-        {WM_RBUTTONDOWN, &VListCtrl::OnRButtonDown},
-        {WM_RBUTTONUP, &VListCtrl::OnRButtonUp},
-        {WM_LBUTTONDBLCLK, &VListCtrl::OnLButtonDblClk},
-        {WM_CONTEXTMENU, &VListCtrl::OnContextMenu},
-        {WM_CHAR, &VListCtrl::OnChar},
-        {WM_KEYDOWN, &VListCtrl::OnKeyDown},
-        {WM_MOUSEMOVE, &VListCtrl::OnMouseMove},
-        {WM_TIMER, &VListCtrl::OnTimer},
-    };
-    return std::ranges::any_of(handlers, [&](const auto& entry) {
-        return entry.first == message.miId && (this->*entry.second)(message);
-    });
 }
 
 void VListCtrl::mvOnGetDispInfo(LVITEMW& item) const

@@ -36,15 +36,12 @@ public:
 
     int mlEventMask = 0;
 
-protected:
-    LRESULT mlOnMessage(const Message& message) override;
-
 private:
     void mvOnGetDispInfo(LVITEMW& item) const;
     void mvOnColumnClick(int column);
 
-    // Each is true when the list view is not to see the message.
-    bool mbHandleInput(const Message& message);
+    // The mouse and keys. Each handler below is true when the list view is not to see the message.
+    void mvHandleInput();
     bool OnLButtonDown(const Message& message) { return mbOnButton(LeftButtonDown, message, message.miFirst); }
     bool OnLButtonUp(const Message& message) { return mbOnButton(LeftButtonUp, message, message.miFirst); }
     bool OnRButtonDown(const Message& message) { return mbOnButton(RightButtonDown, message, message.miFirst); }

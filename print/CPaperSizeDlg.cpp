@@ -26,6 +26,13 @@ CPaperSizeDlg::CPaperSizeDlg() : TaskPage(IDD_PAPER_SIZE, L"PaperSizeDlg")
         });
     for (const auto& [id, orientation] : oOrientationButtons)
         mvOnClick(id, [this, orientation = orientation] { miOrientation = orientation; });
+
+    // The host shows its pages in its own time; the scale is set right before the page is first seen.
+    mvOnMessage(WM_PAINT, [this](const Message&, const Rest& rest) {
+        if (std::exchange(mbEnableScaleOnPaint, false))
+            mvEnableScale();
+        return rest();
+    });
 }
 
 void CPaperSizeDlg::OnInitDialog()
@@ -42,14 +49,6 @@ void CPaperSizeDlg::OnInitDialog()
     moItem(IDC_SCALE_SPIN).mlSend(UDM_SETBUDDY, static_cast<HWND>(moItem(IDC_SCALE)));
     mvWriteControls();
     mvEnableScale();
-}
-
-// The host shows its pages in its own time; the scale is set right before the page is first seen.
-LRESULT CPaperSizeDlg::mlOnMessage(const Message& message)
-{
-    if (message.miId == WM_PAINT && std::exchange(mbEnableScaleOnPaint, false))
-        mvEnableScale();
-    return TaskPage::mlOnMessage(message);
 }
 
 void CPaperSizeDlg::mvExchangeData(const DataExchange& exchange)

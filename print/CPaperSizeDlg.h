@@ -13,7 +13,6 @@ public:
 
 private:
     void OnInitDialog() override;
-    LRESULT mlOnMessage(const Message& message) override;
     void mvExchangeData(const DataExchange& exchange) override;
     void mvLoad(IUnknown* task) override;
     void mvSave(IUnknown* task) override;

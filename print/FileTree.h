@@ -3,6 +3,7 @@
 
 #include "print/FileInfo.h"
 #include "util/Constants.h"
+#include "util/LocalText.h"
 #include "vault/SafeArr.h"
 
 #include <map>
@@ -18,6 +19,9 @@
 class FileTree
 {
 public:
+    // The title of the prompt's tab that shows the tree.
+    static constexpr TextId moTitle{16, L"Files"};
+
     struct Selection
     {
         std::set<long> moFileIDs;

@@ -17,6 +17,36 @@ constexpr wchar_t oClassName[] = L"FocusEdit";
 FocusEdit::FocusEdit()
 {
     mvOnCommand(miReflected, EN_CHANGE, [this] { mvOnChange(); });
+    mvOnMessage(WM_COMMAND, [this](const Message& message, const Rest& rest) {
+        return message.miFirst == iTakeFocus && !message.miSecond ? (SetFocus(mhWindow), 0) : rest();
+    });
+    mvOnMessage(WM_TIMER, [this](const Message& message, const Rest& rest) {
+        return message.miFirst == iLiveUpdateTimer ? (OnTimer(), 0) : rest();
+    });
+    for (const UINT key : {WM_CHAR, WM_KEYDOWN})
+        mvOnMessage(key, [this](const Message& message, const Rest& rest) {
+            const auto handled = moOnKey(message);
+            return handled ? *handled : rest();
+        });
+    mvOnMessage(WM_GETDLGCODE, [](const Message&, const Rest& rest) { return rest() | DLGC_WANTALLKEYS; });
+    mvOnMessage(WM_KILLFOCUS, [this](const Message&, const Rest& rest) {
+        const LRESULT result = rest();
+        mvCommit();
+        return result;
+    });
+    mvOnMessage(WM_PASTE, [this](const Message&, const Rest& rest) {
+        const LRESULT result = rest();
+        mpOwner->mvOnPaste();
+        return result;
+    });
+    mvOnMessage(giGetClassNameMessage(), [](const Message& message, const Rest&) {
+        // Cut to the caller's buffer, and always terminated.
+        auto* buffer = reinterpret_cast<wchar_t*>(message.miFirst);
+        const auto capacity = static_cast<size_t>(message.miSecond);
+        if (buffer && capacity > 0)
+            buffer[std::wstring_view(oClassName).copy(buffer, capacity - 1)] = L'\0';
+        return LRESULT{0};
+    });
 }
 
 // The owner may be gone by now, so nothing is handed on.
@@ -84,50 +114,6 @@ void FocusEdit::mvEnd(bool commit)
     if (commit)
         mpOwner->mvSetText(*this, moGetText());
     DestroyWindow(mhWindow);
-}
-
-LRESULT FocusEdit::mlOnMessage(const Message& message)
-{
-    switch (message.miId)
-    {
-    case WM_COMMAND:
-        if (message.miFirst == iTakeFocus && !message.miSecond)
-            return SetFocus(mhWindow), 0;
-        break;
-    case WM_TIMER:
-        if (message.miFirst == iLiveUpdateTimer)
-            return OnTimer(), 0;
-        break;
-    case WM_CHAR:
-    case WM_KEYDOWN:
-        if (const auto handled = moOnKey(message))
-            return *handled;
-        break;
-    case WM_GETDLGCODE:
-        return SubclassedWindow::mlOnMessage(message) | DLGC_WANTALLKEYS;
-    case WM_KILLFOCUS: {
-        const LRESULT result = SubclassedWindow::mlOnMessage(message);
-        mvCommit();
-        return result;
-    }
-    case WM_PASTE: {
-        const LRESULT result = SubclassedWindow::mlOnMessage(message);
-        mpOwner->mvOnPaste();
-        return result;
-    }
-    default:
-        if (message.miId == giGetClassNameMessage())
-        {
-            // Cut to the caller's buffer, and always terminated.
-            auto* buffer = reinterpret_cast<wchar_t*>(message.miFirst);
-            const auto capacity = static_cast<size_t>(message.miSecond);
-            if (buffer && capacity > 0)
-                buffer[std::wstring_view(oClassName).copy(buffer, capacity - 1)] = L'\0';
-            return 0;
-        }
-    }
-
-    return SubclassedWindow::mlOnMessage(message);
 }
 
 // Nothing when the edit control is to have the key.

@@ -25,9 +25,6 @@ public:
 
     [[nodiscard]] bool mbIsEditing() const { return mhWindow != nullptr; }
 
-protected:
-    LRESULT mlOnMessage(const Message& message) override;
-
 private:
     [[nodiscard]] std::optional<LRESULT> moOnKey(const Message& message);
     void mvOnChange();

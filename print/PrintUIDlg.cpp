@@ -33,6 +33,12 @@ enum Image
 
 constexpr TextId oPrint{92, L"Print"};
 
+void gvCover(Window window, const RECT& area)
+{
+    window.mvMoveTo(area.left, area.top);
+    window.mvResize(giWidth(area), giHeight(area));
+}
+
 } // namespace
 
 bool gbRunPrintPrompt(IUnknown* addIn, KovCmd* cmd, SAFEARRAY** files, bool show)
@@ -60,6 +66,15 @@ PrintUIDlg::PrintUIDlg(KovCmd& cmd, SAFEARRAY** files, bool show)
         mvOnClick(id, [this] { mvRefreshTree(); });
     mvOnCommand(IDC_COPIES, EN_CHANGE, [this] { mvUpdateTotal(); });
     mvOnCommand(IDC_PROMPT_PAPER, CBN_SELCHANGE, [this] { mvSelectPrinterForPaper(); });
+    mvOnMessage(WM_ERASEBKGND, [this](const Message& message, const Rest& rest) {
+        return OnEraseBackground(reinterpret_cast<HDC>(message.miFirst)) ? TRUE : rest();
+    });
+    mvOnMessage(WM_GETMINMAXINFO, [](const Message& message, const Rest& rest) {
+        const LRESULT result = rest();
+        reinterpret_cast<MINMAXINFO*>(message.miSecond)->ptMinTrackSize = {oSmallestPrompt.cx,
+                                                                           oSmallestPrompt.cy};
+        return result;
+    });
 }
 
 // The tree's window goes with the tab control, and holds the last reference to the control.
@@ -111,49 +126,18 @@ void PrintUIDlg::OnInitDialog()
 {
     CDllDlg::OnInitDialog();
     mvSetUpButtons();
-    if (!mpInstance)
-    {
-        miMessageBox(L"Failed to get IKovTaskInstance ptr from KovCmd", MB_OK);
+    if (!mbHasInstance())
         return mvEnd(IDCANCEL);
-    }
-
-    moIcons.push_back(ghGlyphbankPNGIcon(L"PNG_PRINT"));
-    mlSend(WM_SETICON, ICON_SMALL, moIcons.back().get());
-    moMargins.mvLoadTaskValues(mpInstance);
-    mvWriteControls();
-
-    moImages.mbCreate(goSmallImageSize(), ILC_COLOR32 | ILC_MASK, 2, 1);
-    for (const wchar_t* name : {L"PNG_PRINT", L"PNG_FILE"})
-        moImages.miAdd(ghGlyphbankPNGIcon(name).get());
-    for (const int id : {IDC_PROMPT_PRINTER, IDC_PROMPT_PAPER})
-        moItem(id).mlSend(CBEM_SETIMAGELIST, 0, static_cast<HIMAGELIST>(moImages));
-
-    mbAsksReferenceVersions = miInt(Names::ReferenceVersions, ReferenceVersions::Ask) == ReferenceVersions::Ask;
-    if (!mbAsksReferenceVersions)
-        mvShowItems({IDC_REFERENCES_LABEL, IDC_AS_BUILT_REFERENCES, IDC_LATEST_REFERENCES}, false);
-
-    mbMarginsTab = mbShowsMarginsTab();
-    const TabControl tabs = moItem(IDC_PROMPT_TABS);
-    tabs.mvAdd(goLocalText(16, L"Files"));
-    if (mbMarginsTab)
-        tabs.mvAdd(goLocalText(15, L"Margins"));
-    moItem(IDC_TREE_PLACE).mvShow(false);
-
-    if (const HRESULT code = glGuard([&] { mvCreateTree(); }); FAILED(code))
-    {
-        miMessageBox(L"Could not create the IXRefTreeListCtrl control.\n" + goText(gvGetErrorText(code)),
-                     MB_OK | MB_ICONERROR, L"Print Task");
+    mvLoadControls();
+    mvOfferReferenceVersions();
+    mvAddTabs();
+    if (!mbCreateTreeOrSay())
         return mvEnd(IDCANCEL);
-    }
-    moItem(IDC_SCALE_SPIN).mlSend(UDM_SETRANGE32, 0, iLargestScale);
-    moItem(IDC_SCALE_SPIN).mlSend(UDM_SETBUDDY, static_cast<HWND>(moItem(IDC_SCALE)));
+    mvSetUpScale();
 
     // Unseen, the prompt stores what OK would store had nobody touched it.
     if (!mbShow)
-    {
-        const bool stored = (!mbMarginsTab || moMargins.mbStoreTaskValues(*this)) && mbReadControls();
-        return mvEnd(stored ? IDOK : IDCANCEL);
-    }
+        return mvEnd(mbStoreUntouched() ? IDOK : IDCANCEL);
     mvLayOut();
 }
 
@@ -169,36 +153,67 @@ void PrintUIDlg::OnOK()
         mvEnd(IDOK);
 }
 
-LRESULT PrintUIDlg::mlOnMessage(const Message& message)
-{
-    if (message.miId == WM_ERASEBKGND && OnEraseBackground(reinterpret_cast<HDC>(message.miFirst)))
-        return TRUE;
-
-    const LRESULT result = CDllDlg::mlOnMessage(message);
-    if (message.miId == WM_GETMINMAXINFO)
-        reinterpret_cast<MINMAXINFO*>(message.miSecond)->ptMinTrackSize = {oSmallestPrompt.cx,
-                                                                           oSmallestPrompt.cy};
-    else if (message.miId == WM_SIZE)
-    {
-        const TabControl tabs = moItem(IDC_PROMPT_TABS);
-        RECT area = tabs.moGetClientRect();
-        tabs.mlSend(TCM_ADJUSTRECT, FALSE, &area);
-        moTreeWindow.mvMoveTo(area.left, area.top);
-        moTreeWindow.mvResize(giWidth(area), giHeight(area));
-        MapWindowPoints(tabs, mhWindow, reinterpret_cast<POINT*>(&area), 2);
-        if (moMargins)
-        {
-            moMargins.mvMoveTo(area.left, area.top);
-            moMargins.mvResize(giWidth(area), giHeight(area));
-        }
-        moSizeGrip.mvMoveToCorner();
-    }
-    return result;
-}
-
 void PrintUIDlg::mvExchangeData(const DataExchange& exchange)
 {
     exchange.mbIsReading() ? mvStoreTaskValues() : mvLoadTaskValues();
+}
+
+bool PrintUIDlg::mbHasInstance() const
+{
+    if (!mpInstance)
+        miMessageBox(L"Failed to get IKovTaskInstance ptr from KovCmd", MB_OK);
+    return mpInstance != nullptr;
+}
+
+void PrintUIDlg::mvLoadControls()
+{
+    moIcons.push_back(ghGlyphbankPNGIcon(L"PNG_PRINT"));
+    mlSend(WM_SETICON, ICON_SMALL, moIcons.back().get());
+    moMargins.mvLoadTaskValues(mpInstance);
+    mvWriteControls();
+
+    moImages.mbCreate(goSmallImageSize(), ILC_COLOR32 | ILC_MASK, 2, 1);
+    for (const wchar_t* name : {L"PNG_PRINT", L"PNG_FILE"})
+        moImages.miAdd(ghGlyphbankPNGIcon(name).get());
+    for (const int id : {IDC_PROMPT_PRINTER, IDC_PROMPT_PAPER})
+        moItem(id).mlSend(CBEM_SETIMAGELIST, 0, static_cast<HIMAGELIST>(moImages));
+}
+
+void PrintUIDlg::mvOfferReferenceVersions()
+{
+    mbAsksReferenceVersions = miInt(Names::ReferenceVersions, ReferenceVersions::Ask) == ReferenceVersions::Ask;
+    if (!mbAsksReferenceVersions)
+        mvShowItems({IDC_REFERENCES_LABEL, IDC_AS_BUILT_REFERENCES, IDC_LATEST_REFERENCES}, false);
+}
+
+void PrintUIDlg::mvAddTabs()
+{
+    mbMarginsTab = mbShowsMarginsTab();
+    const TabControl tabs = moItem(IDC_PROMPT_TABS);
+    tabs.mvAdd(goLocalText(FileTree::moTitle));
+    if (mbMarginsTab)
+        tabs.mvAdd(goLocalText(PrintUIMarginsDlg::moTitle));
+    moItem(IDC_TREE_PLACE).mvShow(false);
+}
+
+bool PrintUIDlg::mbCreateTreeOrSay()
+{
+    const HRESULT code = glGuard([&] { mvCreateTree(); });
+    if (FAILED(code))
+        miMessageBox(L"Could not create the IXRefTreeListCtrl control.\n" + goText(gvGetErrorText(code)),
+                     MB_OK | MB_ICONERROR, L"Print Task");
+    return SUCCEEDED(code);
+}
+
+void PrintUIDlg::mvSetUpScale() const
+{
+    moItem(IDC_SCALE_SPIN).mlSend(UDM_SETRANGE32, 0, iLargestScale);
+    moItem(IDC_SCALE_SPIN).mlSend(UDM_SETBUDDY, static_cast<HWND>(moItem(IDC_SCALE)));
+}
+
+bool PrintUIDlg::mbStoreUntouched()
+{
+    return (!mbMarginsTab || moMargins.mbStoreTaskValues(*this)) && mbReadControls();
 }
 
 void PrintUIDlg::mvSetUpButtons()
@@ -247,9 +262,7 @@ void PrintUIDlg::mvLayOut()
              StrWnd::Left | StrWnd::Bottom);
     mvAnchor({IDC_PROMPT_PRINTER, IDC_PROMPT_PAPER, IDC_TOTAL}, StrWnd::Left | StrWnd::Right | StrWnd::Bottom);
     mvAnchor({IDOK, IDCANCEL, ID_HELP}, StrWnd::Right | StrWnd::Bottom);
-
-    if (mbMarginsTab && moMargins.Create(IDD_PRINT_MARGINS, mhWindow))
-        moMargins.mvShow(false);
+    mvPlaceOnTabs();
 
     // Moving the window applies the layout once.
     const RECT bounds = moGetBounds();
@@ -258,6 +271,25 @@ void PrintUIDlg::mvLayOut()
     SetWindowPos(mhWindow, nullptr, bounds.left, bounds.top, giWidth(bounds), giHeight(bounds),
                  SWP_NOZORDER | SWP_NOACTIVATE);
     moSizeGrip.mvCreate(*this);
+    moSizeGrip.mvMoveToCorner();
+    mvAnchor(moSizeGrip, StrWnd::Right | StrWnd::Bottom);
+}
+
+// The tree and the margins page cover the tab control's display area, the tree as a child of the control.
+void PrintUIDlg::mvPlaceOnTabs()
+{
+    const TabControl tabs = moItem(IDC_PROMPT_TABS);
+    RECT area = tabs.moGetClientRect();
+    tabs.mlSend(TCM_ADJUSTRECT, FALSE, &area);
+    gvCover(moTreeWindow, area);
+    mvAnchor(moTreeWindow, StrWnd::AllSides);
+
+    if (!mbMarginsTab || !moMargins.Create(IDD_PRINT_MARGINS, mhWindow))
+        return;
+    moMargins.mvShow(false);
+    MapWindowPoints(tabs, mhWindow, reinterpret_cast<POINT*>(&area), 2);
+    gvCover(moMargins, area);
+    mvAnchor(moMargins, StrWnd::AllSides);
 }
 
 bool PrintUIDlg::mbShowsMarginsTab() const

@@ -42,13 +42,20 @@ public:
 private:
     void OnInitDialog() override;
     void OnOK() override;
-    LRESULT mlOnMessage(const Message& message) override;
     void mvExchangeData(const DataExchange& exchange) override;
 
     // Building
     void mvSetUpButtons();
+    [[nodiscard]] bool mbHasInstance() const; // else tells the user
+    void mvLoadControls();
+    void mvOfferReferenceVersions();
+    void mvAddTabs();
+    [[nodiscard]] bool mbCreateTreeOrSay();
     void mvCreateTree();
+    void mvSetUpScale() const;
+    [[nodiscard]] bool mbStoreUntouched();
     void mvLayOut();
+    void mvPlaceOnTabs();
     [[nodiscard]] bool mbShowsMarginsTab() const;
 
     // Loading and storing

@@ -12,6 +12,8 @@
 class PrintUIMarginsDlg final : public CDllDlg
 {
 public:
+    static constexpr TextId moTitle{15, L"Margins"};
+
     PrintUIMarginsDlg();
 
     // Reads what the task leaves open, and what the page offers at first. Before the window is made.

@@ -27,6 +27,12 @@ bool gbIsOldWindows()
 }
 } // namespace
 
+SizeGrip::SizeGrip()
+{
+    mvOnMessage(WM_NCHITTEST, [](const Message&, const Rest&) -> LRESULT { return HTBOTTOMRIGHT; });
+    mvOnMessage(WM_PAINT, [this](const Message&, const Rest&) { return OnPaint(), 0; });
+}
+
 SizeGrip::~SizeGrip()
 {
     if (mhWindow)
@@ -53,15 +59,6 @@ void SizeGrip::mvMoveToCorner() const
     const RECT client = moParent().moGetClientRect();
     SetWindowPos(mhWindow, nullptr, client.right - miWidth, client.bottom - miHeight, miWidth, miHeight,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-LRESULT SizeGrip::mlOnMessage(const Message& message)
-{
-    if (message.miId == WM_NCHITTEST)
-        return HTBOTTOMRIGHT;
-    if (message.miId == WM_PAINT)
-        return OnPaint(), 0;
-    return SubclassedWindow::mlOnMessage(message);
 }
 
 bool SizeGrip::mbSizeFromTheme(bool resize)

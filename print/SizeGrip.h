@@ -7,15 +7,12 @@
 class SizeGrip final : public SubclassedWindow
 {
 public:
-    SizeGrip() = default;
+    SizeGrip();
     ~SizeGrip() override;
 
     // In the corner of the dialog's client area.
     void mvCreate(Window dialog);
     void mvMoveToCorner() const;
-
-protected:
-    LRESULT mlOnMessage(const Message& message) override;
 
 private:
     // Whether the themed grip can be drawn. With resize, the grip also takes the theme's size.

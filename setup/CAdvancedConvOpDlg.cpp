@@ -70,6 +70,14 @@ CAdvancedConvOpDlg::CAdvancedConvOpDlg(IUnknown* task, OutputFormat format, KovV
 {
     mvOnClick(IDC_RESET_ALL, [this] { mvOnResetAll(); });
     mvOnClick(IDC_OPTIONS_HELP, [this] { mvOnHelp(); });
+
+    // Alt with a key that no control claims arrives here, as a request for a menu.
+    mvOnMessage(WM_SYSCOMMAND, [this](const Message& message, const Rest& rest) {
+        const bool isShortcut = GET_SC_WPARAM(message.miFirst) == SC_KEYMENU;
+        if (isShortcut && mpOptions && mpOptions->mbOnShortcut(static_cast<wchar_t>(message.miSecond)))
+            return LRESULT{0};
+        return rest();
+    });
 }
 
 // Options that are refused stay as they are stored.
@@ -105,15 +113,6 @@ void CAdvancedConvOpDlg::OnOK()
     mpOptions->OnOK();
     if (!mpOptions->mbValidationFailed() && SUCCEEDED(mpOptions->mlGetResult()))
         mvEnd(IDOK);
-}
-
-// Alt with a key that no control claims arrives here, as a request for a menu.
-LRESULT CAdvancedConvOpDlg::mlOnMessage(const Message& message)
-{
-    const bool isShortcut = message.miId == WM_SYSCOMMAND && GET_SC_WPARAM(message.miFirst) == SC_KEYMENU;
-    if (isShortcut && mpOptions && mpOptions->mbOnShortcut(static_cast<wchar_t>(message.miSecond)))
-        return 0;
-    return LayoutDialog::mlOnMessage(message);
 }
 
 std::unique_ptr<CConvOpDlg> CAdvancedConvOpDlg::mpCreateOptionDlg(Window owner) const

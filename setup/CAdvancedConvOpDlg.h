@@ -24,7 +24,6 @@ public:
 private:
     void OnInitDialog() override;
     void OnOK() override;
-    LRESULT mlOnMessage(const Message& message) override;
 
     [[nodiscard]] std::unique_ptr<CConvOpDlg> mpCreateOptionDlg(Window owner) const;
     void mvFitToOptions() const;

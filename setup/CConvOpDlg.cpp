@@ -5,6 +5,11 @@
 CConvOpDlg::CConvOpDlg(int templateId, const wchar_t* layoutName, IUnknown* task, Window owner)
     : LayoutDialog(templateId, layoutName), mpTask(task), moOwner(owner)
 {
+    mvOnMessage(WM_COMMAND, [this](const Message& message, const Rest& rest) {
+        if (HIWORD(message.miFirst) == BN_CLICKED)
+            mvApplyRules();
+        return rest();
+    });
 }
 
 void CConvOpDlg::mvLoadOptions(bool reset)
@@ -96,13 +101,6 @@ void CConvOpDlg::OnInitDialog()
 {
     LayoutDialog::OnInitDialog();
     mvLoadOptions(false);
-}
-
-LRESULT CConvOpDlg::mlOnMessage(const Message& message)
-{
-    if (message.miId == WM_COMMAND && HIWORD(message.miFirst) == BN_CLICKED)
-        mvApplyRules();
-    return LayoutDialog::mlOnMessage(message);
 }
 
 void CConvOpDlg::mvExchangeData(const DataExchange& exchange)

@@ -61,7 +61,6 @@ protected:
     virtual void mvBeforeStore() {}
 
     void OnInitDialog() override;
-    LRESULT mlOnMessage(const Message& message) override;
 
     ComPtr<KovVaultEx> mpVault;
     bool mbRefused = false;

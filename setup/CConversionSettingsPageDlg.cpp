@@ -37,6 +37,16 @@ CConversionSettingsPageDlg::CConversionSettingsPageDlg(KovVaultEx* vault, IUnkno
     mvOnNotify(IDC_3D_TABS, TCN_SELCHANGING, [this](auto&) { return !mbLeave3DPanel(); });
     for (const int id : {IDC_ITEM_TABS, IDC_3D_TABS})
         mvOnNotify(id, TCN_SELCHANGE, [this](auto&) { mvShowChosenPanel(); });
+    mvOnMessage(WM_TASK_MAY_ACCEPT,
+                [this](const Message&, const Rest&) -> LRESULT { return !mbLeave3DPanel(); });
+    mvOnMessage(WM_TASK_GET_FORMAT_INDEX,
+                [this](const Message&, const Rest&) -> LRESULT { return moFormats().miSelection(); });
+    mvOnMessage(WM_SHOWWINDOW, [this](const Message& message, const Rest& rest) {
+        const LRESULT result = rest();
+        if (message.miFirst)
+            mvShowChosenPanel();
+        return result;
+    });
 }
 
 HRESULT CConversionSettingsPageDlg::mlLoadTaskValues(IUnknown* task, LaunchFileKinds kinds) noexcept
@@ -78,19 +88,6 @@ void CConversionSettingsPageDlg::OnInitDialog()
 
     // At set-up the output path has a page of its own.
     mvLayoutGroups(PathGroup, meMode == PageMode::SetUp);
-}
-
-LRESULT CConversionSettingsPageDlg::mlOnMessage(const Message& message)
-{
-    if (message.miId == WM_TASK_MAY_ACCEPT)
-        return !mbLeave3DPanel();
-    if (message.miId == WM_TASK_GET_FORMAT_INDEX)
-        return moFormats().miSelection();
-
-    const LRESULT result = TaskPage::mlOnMessage(message);
-    if (message.miId == WM_SHOWWINDOW && message.miFirst)
-        mvShowChosenPanel();
-    return result;
 }
 
 void CConversionSettingsPageDlg::mvLoad(IUnknown* task)

@@ -55,7 +55,6 @@ private:
     };
 
     void OnInitDialog() override;
-    LRESULT mlOnMessage(const Message& message) override;
     void mvLoad(IUnknown* task) override;
     void mvSave(IUnknown* task) override;
 

@@ -11,6 +11,16 @@ COutputFileDetailsPageDlg::COutputFileDetailsPageDlg(KovVaultEx* vault, KovTaskP
     mvOnClick(IDC_PATH2_MENU, [this] { moSecondary.mvShowMenu(); });
     mvOnClick(IDC_BROWSE_LOG_FOLDER, [this] { mvOnBrowse(); });
     mvOnClick(IDC_ADVANCED_SCRIPT, [this] { CScriptPageDlg::mzEditScript(mpTask, *this); });
+
+    // The format may have changed while the page was hidden.
+    mvOnMessage(WM_SHOWWINDOW, [this](const Message& message, const Rest& rest) {
+        if (message.miFirst)
+        {
+            moPrimary.mvRefresh();
+            moSecondary.mvRefresh();
+        }
+        return rest();
+    });
 }
 
 void COutputFileDetailsPageDlg::OnInitDialog()
@@ -23,17 +33,6 @@ void COutputFileDetailsPageDlg::OnInitDialog()
     moPrimary.mvSetText(LR"(<Path>\<Filename>_<Extension>_<Configuration>)");
     moSecondary.mvSetText({});
     moItem(IDC_LOG_FOLDER).mvSetText(goDefaultErrorLogFolder(mpTask));
-}
-
-// The format may have changed while the page was hidden.
-LRESULT COutputFileDetailsPageDlg::mlOnMessage(const Message& message)
-{
-    if (message.miId == WM_SHOWWINDOW && message.miFirst)
-    {
-        moPrimary.mvRefresh();
-        moSecondary.mvRefresh();
-    }
-    return TaskPage::mlOnMessage(message);
 }
 
 void COutputFileDetailsPageDlg::mvLoad(IUnknown* task)

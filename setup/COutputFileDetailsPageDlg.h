@@ -12,7 +12,6 @@ public:
 
 private:
     void OnInitDialog() override;
-    LRESULT mlOnMessage(const Message& message) override;
     void mvLoad(IUnknown* task) override;
     void mvSave(IUnknown* task) override;
     void mvOnBrowse() const;

@@ -16,6 +16,15 @@ Frame::Frame(const std::wstring& title) : Dialog(IDD_HOST_FRAME)
 {
     mvOnCommand(IDC_HOST_PAGES, LBN_SELCHANGE,
                 [this] { moShowPage(moPages.at(moItem(IDC_HOST_PAGES).mlSend(LB_GETCURSEL)).moName); });
+    mvOnMessage(WM_HOST_PAGE_CHANGED, [this](const Message&, const Rest& rest) {
+        if (!moPages.empty())
+            mvFitToPages();
+        return rest();
+    });
+    mvOnMessage(WM_SIZE, [this](const Message&, const Rest& rest) {
+        mvArrange();
+        return rest();
+    });
     mvCreate(nullptr);
     mvSetText(title);
 }
@@ -78,15 +87,6 @@ void Frame::OnCancel()
 {
     mbClose(false);
     mvDestroy();
-}
-
-LRESULT Frame::mlOnMessage(const Message& message)
-{
-    if (message.miId == WM_HOST_PAGE_CHANGED && !moPages.empty())
-        mvFitToPages();
-    else if (message.miId == WM_SIZE)
-        mvArrange();
-    return Dialog::mlOnMessage(message);
 }
 
 int Frame::miListWidth() const

@@ -47,7 +47,6 @@ protected:
 private:
     void OnOK() override;
     void OnCancel() override;
-    LRESULT mlOnMessage(const Message& message) override;
 
     [[nodiscard]] int miListWidth() const;
     void mvFitToPages() const;

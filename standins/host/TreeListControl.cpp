@@ -34,15 +34,17 @@ public:
         });
     }
 
-protected:
-    LRESULT mlOnMessage(const Message& message) override
+    Holder()
     {
-        const HWND tree = GetDlgItem(mhWindow, iTreeId);
-        if (message.miId == WM_SIZE && tree)
-            MoveWindow(tree, 0, 0, LOWORD(message.miSecond), HIWORD(message.miSecond), TRUE);
-        else if (message.miId == WM_SETFOCUS && tree)
-            return SetFocus(tree), 0;
-        return SubclassedWindow::mlOnMessage(message);
+        mvOnMessage(WM_SIZE, [this](const Message& message, const Rest& rest) {
+            if (const HWND tree = GetDlgItem(mhWindow, iTreeId))
+                MoveWindow(tree, 0, 0, LOWORD(message.miSecond), HIWORD(message.miSecond), TRUE);
+            return rest();
+        });
+        mvOnMessage(WM_SETFOCUS, [this](const Message&, const Rest& rest) {
+            const HWND tree = GetDlgItem(mhWindow, iTreeId);
+            return tree ? (SetFocus(tree), 0) : rest();
+        });
     }
 };
 
@@ -51,6 +53,20 @@ protected:
 class TreeList final : public ComObject<IXRefTreeListCtrl>, public SubclassedWindow
 {
 public:
+    TreeList()
+    {
+        mvOnMessage(WM_LBUTTONDOWN, [this](const Message& message, const Rest& rest) {
+            TVHITTESTINFO hit{{LOWORD(message.miSecond), HIWORD(message.miSecond)}, 0, nullptr};
+            mlSend(TVM_HITTEST, 0, &hit);
+            return hit.flags & TVHT_ONITEMSTATEICON ? (mvToggle(hit.hItem), 0) : rest();
+        });
+        mvOnMessage(WM_KEYDOWN, [this](const Message& message, const Rest& rest) {
+            if (message.miFirst != VK_SPACE)
+                return rest();
+            return mvToggle(reinterpret_cast<HTREEITEM>(mlSend(TVM_GETNEXTITEM, TVGN_CARET))), LRESULT{0};
+        });
+    }
+
     ~TreeList() override
     {
         if (const HWND holder = moHolder)
@@ -111,21 +127,6 @@ public:
             mvInvalidate();
             return S_OK;
         });
-    }
-
-protected:
-    LRESULT mlOnMessage(const Message& message) override
-    {
-        if (message.miId == WM_LBUTTONDOWN)
-        {
-            TVHITTESTINFO hit{{LOWORD(message.miSecond), HIWORD(message.miSecond)}, 0, nullptr};
-            mlSend(TVM_HITTEST, 0, &hit);
-            if (hit.flags & TVHT_ONITEMSTATEICON)
-                return mvToggle(hit.hItem), 0;
-        }
-        else if (message.miId == WM_KEYDOWN && message.miFirst == VK_SPACE)
-            return mvToggle(reinterpret_cast<HTREEITEM>(mlSend(TVM_GETNEXTITEM, TVGN_CARET))), 0;
-        return SubclassedWindow::mlOnMessage(message);
     }
 
 private:

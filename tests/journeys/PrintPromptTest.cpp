@@ -712,3 +712,40 @@ TEST_F(PrintPromptTest, TheVersionButtonsLieAboveTheTabsAtEverySize)
     });
     EXPECT_TRUE(moLaunch().mbCancelled);
 }
+
+// The tree and the margins page cover the tab control's display area, and the grip keeps its size in the
+// bottom right corner, at the smallest size, at the first and at larger ones, in either direction.
+TEST_F(PrintPromptTest, TheTreeTheMarginsAndTheGripFollowThePromptAtEverySize)
+{
+    const auto place = [](const RECT& bounds) {
+        return goFormat(L"%d,%d %dx%d", bounds.left, bounds.top, giWidth(bounds), giHeight(bounds));
+    };
+    moUser.mvOnNextDialog([&](Window prompt) {
+        const Window tabs = prompt.moItem(IDC_PROMPT_TABS);
+        HWND grip = nullptr; // the static of id -1 is none
+        for (HWND child = nullptr; (child = FindWindowExW(prompt, child, nullptr, nullptr));)
+            grip = GetWindowLongPtrW(child, GWLP_ID) == IDC_SIZE_GRIP ? child : grip;
+        const RECT start = prompt.moGetBounds();
+        const RECT startGrip = Window(grip).moGetBounds();
+        for (const auto& [width, height] : {std::pair{1, 1},
+                                            {giWidth(start) + 300, giHeight(start) + 200},
+                                            {giWidth(start) + 1, giHeight(start) + 7},
+                                            {giWidth(start), giHeight(start)}})
+        {
+            SCOPED_TRACE(width);
+            prompt.mvResize(width, height);
+            RECT area = tabs.moGetClientRect();
+            tabs.mlSend(TCM_ADJUSTRECT, FALSE, &area);
+            EXPECT_EQ(place(Window(GetParent(mzTree(prompt))).moGetBounds()), place(area));
+            MapWindowPoints(tabs, prompt, reinterpret_cast<POINT*>(&area), 2);
+            EXPECT_EQ(place(mzMarginsPage(prompt).moGetBounds()), place(area));
+
+            const RECT client = prompt.moGetClientRect();
+            EXPECT_EQ(place(Window(grip).moGetBounds()),
+                      place({client.right - giWidth(startGrip), client.bottom - giHeight(startGrip),
+                             client.right, client.bottom}));
+        }
+        prompt.mlSend(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_TRUE(moLaunch().mbCancelled);
+}
