@@ -23,6 +23,6 @@ struct CQVTaskAddIn::Run
 
     bool mbBegun = false; // until then, the vault layer and the driver still hold an earlier run
     bool mbCancelled = false;
-    std::wstring moMessage = {}; // the run's own account of its failure
+    std::wstring moMessage = {};                             // the run's own account of its failure
     std::vector<const KovManager::File*> moSilentFiles = {}; // converted to nothing, without a word
 };

@@ -39,7 +39,7 @@ public:
         bool mbUnderVaultRoot = false;
         bool mbReplacesDeleted = false; // its earlier version was deleted from the vault to make room for it
         std::optional<FileStamp> moStampWhenAnnounced = {}; // an output's local file, when it was announced
-        File* mpSource = nullptr;       // owned by the caller of mvGetFiles
+        File* mpSource = nullptr;                           // owned by the caller of mvGetFiles
 
         [[nodiscard]] int miVersionInHand() const { return miVersion > 0 ? miVersion : miResolvedVersion; }
     };
