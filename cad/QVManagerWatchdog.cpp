@@ -1,6 +1,7 @@
 // The thread that answers the application's pop-ups while nobody sits in front of it.
 #include "cad/QVManager.h"
 
+#include "framework/Handle.h"
 #include "util/Wait.h"
 
 using namespace std::chrono_literals;
@@ -85,8 +86,10 @@ DWORD WINAPI QVManager::mlWatchdog(void* manager) noexcept
             return 0;
     }
 
-    // Ending the process ends the call in which the run is blocked, and the run cleans up.
-    CadProcess::mzOpen(self.miProcessID).mvTerminate();
+    // Ending the process ends the call in which the run is blocked, and the run cleans up. Only the right to
+    // end it is asked for, which a process on its way out still grants.
+    const Handle process(OpenProcess(PROCESS_TERMINATE, FALSE, self.miProcessID));
+    TerminateProcess(process, CadProcess::miForcedExitCode);
     return 0;
 }
 
