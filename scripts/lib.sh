@@ -52,12 +52,13 @@ list_sources() {
     done
 }
 
+# start_display VARIABLE: a virtual display of its own, whose name goes into VARIABLE.
 start_display() {
-    local number
-    exec {display_pipe}< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
-    display_process=$!
-    read -r -u "$display_pipe" number || fail "The virtual display did not start."
-    export DISPLAY=:$number
+    local number pipe
+    exec {pipe}< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+    display_processes+=($!)
+    read -r -u "$pipe" number || fail "The virtual display did not start."
+    printf -v "$1" ':%s' "$number"
 }
 
 stop_wine() {
@@ -67,27 +68,28 @@ stop_wine() {
         WINEPREFIX=$prefix wineserver -w
         rm -f "$prefix.desktop"
     done
-    if [[ -n ${display_process:-} ]]; then
-        kill "$display_process"
-        wait "$display_process" 2>/dev/null || true
-    fi
+    local display
+    for display in "${display_processes[@]}"; do
+        kill "$display"
+        wait "$display" 2>/dev/null || true
+    done
 }
 
-# boot_prefix PREFIX MANAGED: with a server that stays and a prefix that has booted, a process starts in a
+# boot_prefix PREFIX DISPLAY MANAGED: with a server that stays and a prefix that has booted, a process starts in a
 # tenth of a second. The crash dialog is switched off: nobody is there to close it.
 boot_prefix() {
     mkdir -p "$1"
     {
-        export WINEPREFIX=$1
+        export WINEPREFIX=$1 DISPLAY=$2
         wineserver -p
         wine wineboot
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$2" /f
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$3" /f
         wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
         wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f
     } </dev/null >"$1.log" 2>&1 || fail "Wine did not start; see $1.log."
 }
 
-# open_desktop PREFIX: the desktop closes a second after its last user, and shares the output of whichever
+# open_desktop PREFIX DISPLAY: the desktop closes a second after its last user, and shares the output of whichever
 # program opens it again, whose reader then waits. So an idle shell opens it (rundll32 makes a window) and
 # keeps it open, reading from a pipe that nobody writes to.
 open_desktop() {
@@ -95,13 +97,14 @@ open_desktop() {
     rm -f "$1.desktop"
     mkfifo "$1.desktop"
     exec {hold}<>"$1.desktop"
-    exec {ready}< <(WINEPREFIX=$1 exec wine cmd /k 'rundll32 & echo ready' <"$1.desktop" 2>/dev/null)
+    exec {ready}< <(WINEPREFIX=$1 DISPLAY=$2 exec wine cmd /k 'rundll32 & echo ready' <"$1.desktop" 2>/dev/null)
     read -r -u "$ready" _ || fail "Wine's desktop did not open in $1."
 }
 
 # start_wine [--visible] [--spare N]: on a virtual display, unless the user is meant to see the windows. Each
 # of the N spare prefixes $WINEPREFIX-1 to -N has a registry and a session of its own, so that tests can run
-# side by side in them.
+# side by side in them; they share a display of their own, so that their windows take no input meant for the
+# main prefix.
 start_wine() {
     export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe=' LC_ALL=C.UTF-8
     local managed=N spare=0 prefix
@@ -120,16 +123,21 @@ start_wine() {
     for ((prefix = 1; prefix <= spare; ++prefix)); do
         prefixes+=("$WINEPREFIX-$prefix")
     done
+    display_processes=()
     trap stop_wine EXIT
 
     # The virtual display has no window manager, for whose answers Wine would wait two seconds at a time.
-    [[ $managed == Y ]] || start_display
-    for prefix in "${prefixes[@]}"; do
-        boot_prefix "$prefix" "$managed" &
+    [[ $managed == Y ]] || start_display DISPLAY
+    export DISPLAY SPARE_DISPLAY=$DISPLAY
+    ((spare == 0)) || [[ $managed == Y ]] || start_display SPARE_DISPLAY
+    boot_prefix "$WINEPREFIX" "$DISPLAY" "$managed" &
+    for prefix in "${prefixes[@]:1}"; do
+        boot_prefix "$prefix" "$SPARE_DISPLAY" "$managed" &
     done
     wait_all
-    for prefix in "${prefixes[@]}"; do
-        open_desktop "$prefix"
+    open_desktop "$WINEPREFIX" "$DISPLAY"
+    for prefix in "${prefixes[@]:1}"; do
+        open_desktop "$prefix" "$SPARE_DISPLAY"
     done
 }
 
