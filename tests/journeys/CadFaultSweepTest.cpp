@@ -56,7 +56,8 @@ TEST_P(CadFaultSweepTest, TheApplicationMayMisbehaveAtAnyCall)
     const Texts calls = moCallsOfAnUntroubledRun(*task);
     ASSERT_EQ(calls.back(), L"QuitSession") << "the polite close is not swept";
 
-    for (int failing = shard + 1; failing <= static_cast<int>(calls.size()); failing += shards)
+    int runs = 0;
+    for (int failing = shard + 1; failing <= static_cast<int>(calls.size()); failing += shards, ++runs)
     {
         const CadFault& fault = oCadFaults[onlyFault.value_or((failing - 1) % std::size(oCadFaults))];
         moWorkstation.mvSetScenario(goEncode(goFormat(L"fault = *; %d; %s", failing - 1, fault.mpScenario)));
@@ -68,6 +69,7 @@ TEST_P(CadFaultSweepTest, TheApplicationMayMisbehaveAtAnyCall)
                      fault.mpName);
         mvExpectSound(*task);
     }
+    std::printf("Swept %d runs of %zu calls\n", runs, calls.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(, CadFaultSweepTest, testing::ValuesIn(goCadSweeps()), [](const auto& sweep) {

@@ -161,6 +161,8 @@ private:
             if (std::chrono::steady_clock::now() > end)
             {
                 overdue = true;
+                std::printf("Overdue with %zu processes of the application\n",
+                            cad::Workstation::mzRunningProcesses().size());
                 gvEndTheApplication();
                 return;
             }

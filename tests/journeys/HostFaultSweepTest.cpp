@@ -67,6 +67,7 @@ TEST_P(HostFaultSweepTest, AnyCallMayFail)
         {
             EXPECT_EQ(result, S_OK);
             EXPECT_GT(failing, 50) << "the run made too few calls to be swept";
+            std::printf("Swept %d runs\n", failing - 1);
             break;
         }
         SCOPED_TRACE(goEncode(goFormat(L"host call %d, %s: ", failing, refused.moCalls.front())) +
