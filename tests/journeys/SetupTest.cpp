@@ -456,6 +456,24 @@ TEST_F(SetupTest, ACardRowThatItsLineCannotHoldIsRefusedByName)
     EXPECT_EQ(moVariables[L"FileCardData"].moAsText(), L"Plain;8;x;y\nPlain;8;a;b\n");
 }
 
+// The rows that the administrator added are refused all the same when the stored ones could not be read.
+TEST_F(SetupTest, ACardRowThatItsLineCannotHoldIsRefusedAfterAFailedLoad)
+{
+    moStore.miDefineVariable(L"A;B");
+    moVariables[L"FileCardData"] = L"A;B;1;\n";
+    const auto failing = goFailCalls(L"Task.GetValue", E_FAIL, L"FileCardData");
+    auto dialog = moOpen();
+    const Window page = dialog.moShowPage(L"File Card");
+    User::mzClick(page.moItem(IDC_ADD_VARIABLE));
+    dialog.moShowPage(moOutput);
+    dialog.mvPressOk();
+    EXPECT_TRUE(dialog.mbIsOpen());
+    EXPECT_TRUE(page.mbIsShown());
+    EXPECT_THAT(moUser.moTakeMessages(), ElementsAre(testing::StartsWith(L"Row 1 (A;B)")));
+    EXPECT_FALSE(moVariables.contains(L"FileFormat"));
+    EXPECT_EQ(moVariables[L"FileCardData"].moAsText(), L"A;B;1;\n");
+}
+
 TEST_F(SetupTest, OnlyALaunchPromptIsStoredIntoAnInstance)
 {
     // This add-in object shows the set-up pages of a convert task, but no launch has built a prompt.
