@@ -1,6 +1,7 @@
 #include "cad/MacroLines.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace
@@ -153,6 +154,60 @@ std::optional<std::vector<std::wstring>> goBreak(std::wstring_view line, const s
     pieces.push_back(std::wstring(start).append(line.substr(from)));
     return pieces;
 }
+
+// The lines of the statement that the first of them begins.
+std::span<const Line> goStatementAt(std::span<const Line> lines)
+{
+    size_t count = 1;
+    while (count < lines.size() && gbContinues(lines[count - 1].moText))
+        ++count;
+    return lines.first(count);
+}
+
+// Most statements fit as they are, and need not be read.
+bool gbFitsAsItIs(std::span<const Line> statement)
+{
+    return statement.size() <= iMaxLines && std::ranges::all_of(statement, [](const Line& line) {
+               return line.moText.size() <= MacroLimits::miLineLength;
+           });
+}
+
+void gvAppendAsItIs(std::span<const Line> statement, std::wstring& fitted)
+{
+    for (const Line& line : statement)
+        fitted.append(line.moText).append(line.moBreak);
+}
+
+// Appends the statement with its long lines broken; false, having appended part of it, when it cannot fit.
+bool gbAppendBroken(std::span<const Line> statement, std::wstring& fitted)
+{
+    if (statement.size() > iMaxLines)
+        return false;
+    StatementReader reader;
+    size_t count = 0;
+    for (const Line& line : statement)
+    {
+        const std::vector<Break> breaks = reader.moBreaksIn(line.moText);
+        const auto pieces = line.moText.size() > MacroLimits::miLineLength
+                                ? goBreak(line.moText, breaks)
+                                : std::vector<std::wstring>{std::wstring(line.moText)};
+        if (!pieces || (count += pieces->size()) > iMaxLines)
+            return false;
+        for (size_t piece = 0; piece < pieces->size(); ++piece)
+        {
+            const bool inserted = piece + 1 < pieces->size();
+            fitted.append((*pieces)[piece]).append(inserted ? std::wstring_view(L"\r\n") : line.moBreak);
+        }
+    }
+    return true;
+}
+
+StatementRange goRangeOf(std::wstring_view macro, std::span<const Line> statement)
+{
+    const size_t begin = static_cast<size_t>(statement.front().moText.data() - macro.data());
+    const std::wstring_view last = statement.back().moText;
+    return {begin, static_cast<size_t>(last.data() - macro.data()) + last.size()};
+}
 } // namespace
 
 std::optional<StatementRange> goFitLines(std::wstring& macro)
@@ -160,49 +215,14 @@ std::optional<StatementRange> goFitLines(std::wstring& macro)
     const std::vector<Line> lines = goLinesOf(macro);
     std::wstring fitted;
     fitted.reserve(macro.size());
-    for (size_t first = 0; first < lines.size();)
+    for (std::span<const Line> rest = lines; !rest.empty();)
     {
-        size_t last = first;
-        while (last + 1 < lines.size() && gbContinues(lines[last].moText))
-            ++last;
-
-        // Most statements fit as they are, and need not be read.
-        const auto lineFits = [](const Line& line) { return line.moText.size() <= MacroLimits::miLineLength; };
-        if (last - first < iMaxLines && std::all_of(lines.begin() + static_cast<ptrdiff_t>(first),
-                                                    lines.begin() + static_cast<ptrdiff_t>(last) + 1, lineFits))
-        {
-            for (size_t index = first; index <= last; ++index)
-                fitted.append(lines[index].moText).append(lines[index].moBreak);
-            first = last + 1;
-            continue;
-        }
-
-        StatementReader reader;
-        size_t count = 0;
-        bool fits = last - first < iMaxLines;
-        for (size_t index = first; index <= last && fits; ++index)
-        {
-            const std::wstring_view text = lines[index].moText;
-            const std::vector<Break> breaks = reader.moBreaksIn(text);
-            const auto pieces = text.size() > MacroLimits::miLineLength
-                                    ? goBreak(text, breaks)
-                                    : std::vector<std::wstring>{std::wstring(text)};
-            fits = pieces.has_value() && (count += pieces->size()) <= iMaxLines;
-            for (size_t piece = 0; fits && piece < pieces->size(); ++piece)
-            {
-                const bool inserted = piece + 1 < pieces->size();
-                fitted.append((*pieces)[piece])
-                    .append(inserted ? std::wstring_view(L"\r\n") : lines[index].moBreak);
-            }
-        }
-        if (!fits)
-        {
-            const size_t begin = static_cast<size_t>(lines[first].moText.data() - macro.data());
-            const size_t end =
-                static_cast<size_t>(lines[last].moText.data() - macro.data()) + lines[last].moText.size();
-            return StatementRange{begin, end};
-        }
-        first = last + 1;
+        const std::span<const Line> statement = goStatementAt(rest);
+        if (gbFitsAsItIs(statement))
+            gvAppendAsItIs(statement, fitted);
+        else if (!gbAppendBroken(statement, fitted))
+            return goRangeOf(macro, statement);
+        rest = rest.subspan(statement.size());
     }
     macro = std::move(fitted);
     return std::nullopt;

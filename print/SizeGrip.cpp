@@ -7,6 +7,7 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
+#include <optional>
 #include <utility>
 
 namespace
@@ -24,6 +25,24 @@ bool gbIsOldWindows()
     const OSVERSIONINFOW version = goWindowsVersion();
     return version.dwPlatformId == VER_PLATFORM_WIN32_NT &&
            (version.dwMajorVersion <= 4 || (version.dwMajorVersion == 5 && version.dwMinorVersion == 0));
+}
+
+// The gripper's size in the window's theme; none when the window has no theme or the theme cannot say.
+std::optional<SIZE> goMeasureGripper(HWND window, decltype(OpenThemeData)* open,
+                                     decltype(CloseThemeData)* close, decltype(GetThemePartSize)* partSize)
+{
+    const HTHEME theme = open(window, L"STATUS");
+    if (!theme)
+        return std::nullopt;
+    SIZE size{};
+    HRESULT measured = E_FAIL;
+    if (const HDC device = GetDC(window))
+    {
+        measured = partSize(theme, device, iGripperPart, iGripperState, nullptr, TS_TRUE, &size);
+        ReleaseDC(window, device);
+    }
+    close(theme);
+    return SUCCEEDED(measured) ? std::optional(size) : std::nullopt;
 }
 } // namespace
 
@@ -79,20 +98,13 @@ bool SizeGrip::mbSizeFromTheme(bool resize)
         return false;
     }
 
-    const HTHEME theme = open(mhWindow, L"STATUS");
-    if (!theme)
-        return true;
-    SIZE size{};
-    HRESULT measured = E_FAIL;
-    if (const HDC device = GetDC(mhWindow))
-    {
-        measured = partSize(theme, device, iGripperPart, iGripperState, nullptr, TS_TRUE, &size);
-        ReleaseDC(mhWindow, device);
-    }
-    close(theme);
-    if (FAILED(measured))
-        return true;
+    if (const std::optional<SIZE> size = goMeasureGripper(mhWindow, open, close, partSize))
+        mvTakeSize(*size);
+    return true;
+}
 
+void SizeGrip::mvTakeSize(SIZE size)
+{
     miWidth = size.cx + 1;
     miHeight = size.cy;
     const RECT bounds = moGetBounds();
@@ -106,7 +118,6 @@ bool SizeGrip::mbSizeFromTheme(bool resize)
         InvalidateRect(moParent(), &grip, TRUE);
         UpdateWindow(moParent());
     }
-    return true;
 }
 
 void SizeGrip::OnPaint() const

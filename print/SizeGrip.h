@@ -17,6 +17,9 @@ public:
 private:
     // Whether the themed grip can be drawn. With resize, the grip also takes the theme's size.
     bool mbSizeFromTheme(bool resize);
+    // Takes the theme's size of the grip; a window smaller than that grows, and the dialog lays itself out
+    // again.
+    void mvTakeSize(SIZE size);
     void OnPaint() const;
     [[nodiscard]] bool mbPaintThemed(HDC device, const RECT& client) const;
     static void mzPaintClassic(HDC device, const RECT& client);
