@@ -90,7 +90,7 @@ void CConvOpDWG_DXFDlg::OnInitDialog()
     mvShowGroup(false, true);
 }
 
-void CConvOpDWG_DXFDlg::mvBindOptions()
+void CConvOpDWG_DXFDlg::mvBindOptions() // NOLINT(readability-function-size): a table, one binding per option
 {
     moBindCombo(DxfVersion, IDC_VERSION, iDefaultVersion,
                 {{L"R12", 0},
