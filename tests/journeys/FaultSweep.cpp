@@ -114,20 +114,6 @@ size_t giCountThreadsOf(HMODULE module)
     return count;
 }
 
-void gvAddFiles(const std::filesystem::path& folder, const Texts& leftOut, FileStates& files)
-{
-    std::error_code error;
-    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
-         entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
-    {
-        if (std::ranges::find(leftOut, entry->path().native()) != leftOut.end())
-            entry.disable_recursion_pending();
-        else if (!entry->is_directory())
-            files[entry->path().native()] = goFormat(L"%llu at %lld", entry->file_size(error),
-                                                     entry->last_write_time(error).time_since_epoch().count());
-    }
-}
-
 // Ends every process of the application, and so every call that waits for one.
 void gvEndTheApplication()
 {
@@ -387,8 +373,7 @@ Texts FaultSweepTest::moLogsOfTheRun() const
 // The drive's top and the test's own folder, apart from the vault and the application's workplace.
 FileStates FaultSweepTest::moFilesOutsideTheVault() const
 {
-    FileStates files;
-    gvAddFiles(moFolder, {moStore.moGetRoot(), moScratch(L"Workstation")}, files);
+    FileStates files = goFilesBelow(moFolder, {L"Vault", L"Workstation"});
     for (const auto& entry : std::filesystem::directory_iterator(LR"(C:\)"))
         files[entry.path().native()] = entry.is_directory() ? L"folder" : L"file";
     return files;

@@ -32,7 +32,6 @@ struct Refusals
 };
 
 using Settings = std::map<std::wstring, Registry::Value>;
-using FileStates = std::map<std::wstring, std::wstring>; // path: size and time of the last write
 
 class FaultSweepTest : public RunTest
 {

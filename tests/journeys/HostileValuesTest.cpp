@@ -2,6 +2,7 @@
 #include "tests/journeys/RunFixture.h"
 
 #include <filesystem>
+#include <ranges>
 
 namespace
 {
@@ -27,24 +28,6 @@ bool gbIsHarmlessName(const std::wstring& name)
     const std::wstring base = goTrimRight(name.substr(0, name.find(L'.')));
     return std::ranges::none_of(oDevices,
                                 [&](const std::wstring& device) { return gbEqualNoCase(base, device); });
-}
-
-// Every file below the folder, relative to it, with those below the folders left out.
-Texts goFilesBelow(const std::filesystem::path& folder, const std::set<std::wstring, LessNoCase>& leftOut)
-{
-    Texts files;
-    std::error_code error;
-    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
-         entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
-    {
-        const std::wstring path = entry->path().lexically_relative(folder).native();
-        if (leftOut.contains(path))
-            entry.disable_recursion_pending();
-        else if (!entry->is_directory())
-            files.push_back(path);
-    }
-    std::ranges::sort(files);
-    return files;
 }
 } // namespace
 
@@ -93,7 +76,10 @@ protected:
     // The drive's top and the test's own folder, apart from the vault and the application's workplace.
     Texts moFilesOutsideTheVault() const
     {
-        Texts files = goFilesBelow(moFolder, {L"Vault", L"Workstation", L"Temp"});
+        Texts files;
+        for (const std::wstring& path :
+             goFilesBelow(moFolder, {L"Vault", L"Workstation", L"Temp"}) | std::views::keys)
+            files.push_back(path);
         for (const auto& entry : std::filesystem::directory_iterator(LR"(C:\)"))
             files.push_back(entry.path().native());
         return files;

@@ -3,6 +3,31 @@
 
 #include "tests/support/CadFixture.h"
 
+#include <filesystem>
+#include <map>
+#include <set>
+
+using FileStates = std::map<std::wstring, std::wstring>; // path: size and time of the last write
+
+// Every file below the folder, by its path relative to it; the folders left out, named so too, are not entered.
+inline FileStates goFilesBelow(const std::filesystem::path& folder,
+                               const std::set<std::wstring, LessNoCase>& leftOut)
+{
+    FileStates files;
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+         entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+    {
+        const std::wstring path = entry->path().lexically_relative(folder).native();
+        if (leftOut.contains(path))
+            entry.disable_recursion_pending();
+        else if (!entry->is_directory())
+            files[path] = goFormat(L"%llu at %lld", entry->file_size(error),
+                                   entry->last_write_time(error).time_since_epoch().count());
+    }
+    return files;
+}
+
 class RunTest : public CadTest
 {
 protected:
