@@ -34,12 +34,12 @@ public:
 
 private:
     // The hooks. What fails in them becomes the result of the command.
-    HRESULT mlSetupPages(IKovVault5* vault, KovCmd& cmd);
-    HRESULT mlSetupConfirm(IKovVault5* vault, KovCmd& cmd);
-    HRESULT mlShowDetails(IKovVault5* vault, KovCmd& cmd);
+    HRESULT mlSetupPages(IKovVault5* vault, KovCmd& cmd) noexcept;
+    HRESULT mlSetupConfirm(IKovVault5* vault, KovCmd& cmd) noexcept;
+    HRESULT mlShowDetails(IKovVault5* vault, KovCmd& cmd) noexcept;
     HRESULT mlRunTask(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** files) noexcept;
-    HRESULT mlPrepareLaunch(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** files);
-    HRESULT mlConfirmLaunch(IKovVault5* vault, KovCmd& cmd);
+    HRESULT mlPrepareLaunch(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** files) noexcept;
+    HRESULT mlConfirmLaunch(IKovVault5* vault, KovCmd& cmd) noexcept;
 
     void mvDeletePages() noexcept;
 
