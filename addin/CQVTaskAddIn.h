@@ -17,8 +17,8 @@ class CConversionSettingsPageDlg;
 class CFileDetailsPageDlg;
 class CMenuCommandDlg;
 
-// The hooks answer an HRESULT and never raise; each step of the run either raises what fails and answers
-// nothing else, or answers an HRESULT and never raises.
+// The hooks answer an HRESULT and never raise; each step of the run either answers an HRESULT and never raises,
+// or raises what fails and answers no HRESULT.
 class CQVTaskAddIn final : public DispatchObject<IQVTaskAddIn, IKovAddIn5>
 {
 public:

@@ -13,7 +13,7 @@
 #include <memory>
 #include <set>
 
-// An operation that answers an HRESULT never raises; the others raise what fails and answer nothing else.
+// An operation that answers an HRESULT never raises; one that raises what fails answers no HRESULT.
 class KovManager
 {
 public:
