@@ -17,6 +17,8 @@ class CConversionSettingsPageDlg;
 class CFileDetailsPageDlg;
 class CMenuCommandDlg;
 
+// The hooks answer an HRESULT and never raise; each step of the run either answers an HRESULT and never raises,
+// or raises what fails and answers no HRESULT.
 class CQVTaskAddIn final : public DispatchObject<IQVTaskAddIn, IKovAddIn5>
 {
 public:
@@ -31,13 +33,13 @@ public:
     [[nodiscard]] static HRESULT miGetTaskType(IUnknown* object, bool instance, TaskType* type) noexcept;
 
 private:
-    // The hooks. What they raise becomes the result of the command.
-    HRESULT mlSetupPages(IKovVault5* vault, KovCmd& cmd);
-    HRESULT mlSetupConfirm(IKovVault5* vault, KovCmd& cmd);
-    HRESULT mlShowDetails(IKovVault5* vault, KovCmd& cmd);
-    HRESULT mlRunTask(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** files);
-    HRESULT mlPrepareLaunch(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** files);
-    HRESULT mlConfirmLaunch(IKovVault5* vault, KovCmd& cmd);
+    // The hooks. What fails in them becomes the result of the command.
+    HRESULT mlSetupPages(IKovVault5* vault, KovCmd& cmd) noexcept;
+    HRESULT mlSetupConfirm(IKovVault5* vault, KovCmd& cmd) noexcept;
+    HRESULT mlShowDetails(IKovVault5* vault, KovCmd& cmd) noexcept;
+    HRESULT mlRunTask(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** files) noexcept;
+    HRESULT mlPrepareLaunch(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** files) noexcept;
+    HRESULT mlConfirmLaunch(IKovVault5* vault, KovCmd& cmd) noexcept;
 
     void mvDeletePages() noexcept;
 
@@ -56,14 +58,15 @@ private:
 
     // The run
     struct Run;
-    HRESULT mlRunFiles(Run& run, SAFEARRAY* files);
+    HRESULT mlRunFiles(Run& run, SAFEARRAY* files) noexcept;
     void mvBeginRun(Run& run);
     void mvProcessFiles(Run& run);
     void mvProcessFile(Run& run, size_t index);
     [[nodiscard]] std::optional<std::wstring> moBuildMacroFor(Run& run, const KovManager::File& file);
     void mvReportSilentFiles(Run& run);
-    HRESULT mlEndRun(const Run& run, HRESULT result);
-    HRESULT mlFinishRun(const Run& run, HRESULT result);
+    void mvLogOrFail(Run& run, const std::wstring& report, HRESULT code);
+    HRESULT mlEndRun(const Run& run, HRESULT result) noexcept;
+    HRESULT mlFinishRun(const Run& run, HRESULT result) noexcept;
     [[nodiscard]] std::wstring moDescribeEnd(const Run& run, HRESULT result, bool logged) const;
     [[nodiscard]] std::wstring moDescribeFailure(const Run& run, HRESULT result) const;
     static void mvCheckPause(Run& run);

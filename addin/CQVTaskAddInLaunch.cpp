@@ -32,47 +32,53 @@ LaunchFileKinds goKindsOf(const KovManager::Sources& sources)
 }
 } // namespace
 
-HRESULT CQVTaskAddIn::mlPrepareLaunch(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** files)
+HRESULT CQVTaskAddIn::mlPrepareLaunch(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** files) noexcept
 {
-    const auto instance = goQuery<IKovTaskInstance>(cmd.mpObject);
-    glCheck(miGetTaskType(instance, true, &meTaskType));
-    mvAskForFiles(vault, instance, cmd, files);
+    return glGuard([&] {
+        const auto instance = goQuery<IKovTaskInstance>(cmd.mpObject);
+        glCheck(miGetTaskType(instance, true, &meTaskType));
+        mvAskForFiles(vault, instance, cmd, files);
 
-    if (meTaskType == TaskType::Convert)
-        return mvPromptForConversion(vault, instance, cmd, *files), S_OK;
-    if (meTaskType == TaskType::Print && !cmd.mbCancel)
-        mvPromptForPrinting(vault, instance, cmd, files);
-    if (!cmd.mbCancel)
-        moRecordSelection(vault, instance, *files);
-    return S_OK;
-}
-
-HRESULT CQVTaskAddIn::mlConfirmLaunch(IKovVault5*, KovCmd& cmd)
-{
-    if (goText(cmd.moComment) != L"OK")
+        if (meTaskType == TaskType::Convert)
+            return mvPromptForConversion(vault, instance, cmd, *files), S_OK;
+        if (meTaskType == TaskType::Print && !cmd.mbCancel)
+            mvPromptForPrinting(vault, instance, cmd, files);
+        if (!cmd.mbCancel)
+            moRecordSelection(vault, instance, *files);
         return S_OK;
-
-    const auto instance = goRequire<IKovTaskInstance>(cmd.mpObject);
-    return meTaskType == TaskType::Convert && mpConversionPrompt
-               ? mpConversionPrompt->mlSaveTaskValues(instance)
-               : S_OK;
+    });
 }
 
-HRESULT CQVTaskAddIn::mlShowDetails(IKovVault5* vault, KovCmd& cmd)
+HRESULT CQVTaskAddIn::mlConfirmLaunch(IKovVault5*, KovCmd& cmd) noexcept
 {
-    const auto instance = goQuery<IKovTaskInstance>(cmd.mpObject);
-    const long status = goGet(instance, &IKovTaskInstance::mlGetStatus);
-    const bool finished =
-        status == TaskStatus::Succeeded || status == TaskStatus::Finished || status == TaskStatus::Failed;
-    glCheck(miGetTaskType(instance, true, &meTaskType));
+    return glGuard([&] {
+        if (goText(cmd.moComment) != L"OK")
+            return S_OK;
 
-    // The earlier page goes first, and saves its column widths for this one.
-    mpDetailsPage.reset();
-    mpDetailsPage =
-        std::make_unique<CFileDetailsPageDlg>(goTryQuery<KovVaultEx>(vault), instance, meTaskType, finished);
-    mpDetailsPage->mvCreate(ghWindowFromLong(cmd.miParentWindow));
-    mvHandPageToHost(cmd, *mpDetailsPage, goLocalText(goDetailsTitle(meTaskType, finished)));
-    return S_OK;
+        const auto instance = goRequire<IKovTaskInstance>(cmd.mpObject);
+        return meTaskType == TaskType::Convert && mpConversionPrompt
+                   ? mpConversionPrompt->mlSaveTaskValues(instance)
+                   : S_OK;
+    });
+}
+
+HRESULT CQVTaskAddIn::mlShowDetails(IKovVault5* vault, KovCmd& cmd) noexcept
+{
+    return glGuard([&] {
+        const auto instance = goQuery<IKovTaskInstance>(cmd.mpObject);
+        const long status = goGet(instance, &IKovTaskInstance::mlGetStatus);
+        const bool finished =
+            status == TaskStatus::Succeeded || status == TaskStatus::Finished || status == TaskStatus::Failed;
+        glCheck(miGetTaskType(instance, true, &meTaskType));
+
+        // The earlier page goes first, and saves its column widths for this one.
+        mpDetailsPage.reset();
+        mpDetailsPage = std::make_unique<CFileDetailsPageDlg>(goTryQuery<KovVaultEx>(vault), instance,
+                                                              meTaskType, finished);
+        mpDetailsPage->mvCreate(ghWindowFromLong(cmd.miParentWindow));
+        mvHandPageToHost(cmd, *mpDetailsPage, goLocalText(goDetailsTitle(meTaskType, finished)));
+        return S_OK;
+    });
 }
 
 // Only when the host has passed none.

@@ -1,6 +1,7 @@
 // The run of a task instance, from its files to its final status.
 #include "addin/Run.h"
 
+#include "addin/FirstFailure.h"
 #include "addin/StlExportOverride.h"
 #include "framework/ScopeExit.h"
 #include "util/OutputFormat.h"
@@ -39,43 +40,40 @@ Variant goProcessedFiles(std::vector<StatusFileRecord> files, const KovManager::
     list.vt = VT_ARRAY;
     return list;
 }
-
-// The first failure stays; until there is one, each step's code takes the place of the last.
-template <class Step>
-void gvTakeStep(HRESULT& result, Step step)
-{
-    const HRESULT code = glGuard(step);
-    result = FAILED(result) ? result : code;
-}
 } // namespace
 
-HRESULT CQVTaskAddIn::mlRunTask(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** files)
+HRESULT CQVTaskAddIn::mlRunTask(IKovVault5* vault, KovCmd& cmd, SAFEARRAY** files) noexcept
 {
-    Run run{cmd, goRequire<IKovTaskInstance>(cmd.mpObject)};
-    glCheck(miGetTaskType(run.mpInstance, true, &meTaskType));
+    return glGuard([&] {
+        Run run{cmd, goRequire<IKovTaskInstance>(cmd.mpObject)};
+        glCheck(miGetTaskType(run.mpInstance, true, &meTaskType));
 
-    // The host may end the instance and the vault once the run is over, and the outputs point to its sources.
-    const ScopeExit forgetRun([this] {
-        moVault = KovManager();
-        moMacros = MacroContext();
+        // The host may end the instance and the vault once the run is over, and the outputs point to its
+        // sources.
+        const ScopeExit forgetRun([this] {
+            moVault = KovManager();
+            moMacros = MacroContext();
+        });
+
+        const HRESULT result = glGuard([&] {
+            const ScopeExit restoreAddIns([this] { moCad.mvSuppressAddInStartup(true); });
+            moCad.mvSuppressAddInStartup(false);
+            run.mpVault = goRequire<KovVaultEx>(vault);
+            return mlRunFiles(run, *files);
+        });
+        if (result == S_FALSE || run.mbCancelled)
+            cmd.mbCancel = VARIANT_TRUE;
+
+        const HRESULT finished = mlFinishRun(run, result);
+        return FAILED(result) ? result : finished;
     });
-
-    const HRESULT result = glGuard([&] {
-        const ScopeExit restoreAddIns([this] { moCad.mvSuppressAddInStartup(true); });
-        moCad.mvSuppressAddInStartup(false);
-        run.mpVault = goRequire<KovVaultEx>(vault);
-        return mlRunFiles(run, *files);
-    });
-    if (result == S_FALSE || run.mbCancelled)
-        cmd.mbCancel = VARIANT_TRUE;
-
-    const HRESULT finished = glGuard([&] { return mlFinishRun(run, result); });
-    return FAILED(result) ? result : finished;
 }
 
-HRESULT CQVTaskAddIn::mlRunFiles(Run& run, SAFEARRAY* files)
+// A run that could not begin has nothing of its own to end.
+HRESULT CQVTaskAddIn::mlRunFiles(Run& run, SAFEARRAY* files) noexcept
 {
-    mvBeginRun(run);
+    if (const HRESULT begun = glGuard([&] { mvBeginRun(run); }); begun != S_OK)
+        return begun;
 
     const HRESULT result = glGuard([&] {
         moMacros.mlInitTask(run.mpVault, run.mpInstance, run.moScript);
@@ -85,10 +83,10 @@ HRESULT CQVTaskAddIn::mlRunFiles(Run& run, SAFEARRAY* files)
             mvProcessFiles(run);
     });
     if (result == S_OK && run.moSources.empty())
-    {
-        run.moMessage = goLocalText(oNoFileSelected);
-        return S_FALSE;
-    }
+        return glGuard([&] {
+            run.moMessage = goLocalText(oNoFileSelected);
+            return S_FALSE;
+        });
     return mlEndRun(run, result);
 }
 
@@ -160,15 +158,7 @@ void CQVTaskAddIn::mvReportSilentFiles(Run& run)
     if (run.moSilentFiles.empty() || moVault.miCountOutputsPresent(false, true) == 0)
         return;
     for (const KovManager::File* file : run.moSilentFiles)
-    {
-        const std::wstring report = L"No output of the file '" + file->moPath + L"' was reported.";
-        if (moMacros.moGetErrorLogPath().empty())
-        {
-            run.moMessage = report;
-            gvRaise(E_FAIL);
-        }
-        moMacros.mvAppendToErrorLog(report + L'\n');
-    }
+        mvLogOrFail(run, L"No output of the file '" + file->moPath + L"' was reported.", E_FAIL);
 }
 
 // A value that no statement of the macro can hold fails this one file, and the error log says which. Without
@@ -183,69 +173,78 @@ std::optional<std::wstring> CQVTaskAddIn::moBuildMacroFor(Run& run, const KovMan
     {
         if (error.Error() != E_MACRO_VALUE_TOO_LONG)
             throw;
-        const std::wstring report =
-            L"The macro for the file '" + file.moPath + L"' was not run: " + goText(error.Description());
-        if (moMacros.moGetErrorLogPath().empty())
-        {
-            run.moMessage = report;
-            throw;
-        }
-        moMacros.mvAppendToErrorLog(report + L'\n');
+        mvLogOrFail(
+            run, L"The macro for the file '" + file.moPath + L"' was not run: " + goText(error.Description()),
+            error.Error());
         return std::nullopt;
     }
 }
 
+// A line of the error log in hand. Without a log, it becomes the run's own account, and the code ends the run.
+void CQVTaskAddIn::mvLogOrFail(Run& run, const std::wstring& report, HRESULT code)
+{
+    if (moMacros.moGetErrorLogPath().empty())
+    {
+        run.moMessage = report;
+        gvRaise(code);
+    }
+    moMacros.mvAppendToErrorLog(report + L'\n');
+}
+
 // Every step is taken, whatever went before: outputs may exist whose predecessors are already deleted.
-HRESULT CQVTaskAddIn::mlEndRun(const Run& run, HRESULT result)
+HRESULT CQVTaskAddIn::mlEndRun(const Run& run, HRESULT result) noexcept
 {
     IKovTaskInstance* instance = run.mpInstance;
-    gvTakeStep(result, [&] { return moCad.mlStop(S_OK); });
+    FirstFailure end(result);
+    end.mvTakeGuarded([&] { return moCad.mlStop(S_OK); });
     if (run.miProgressTotal > 1 && meTaskType != TaskType::Print)
         glGuard(
             [&] { instance->mlSetProgressPos(run.miProgressTotal - 1, goBstr(goLocalText(oAddingFiles))); });
 
     const HRESULT returned = moVault.mlCheckInOutputs(run.mpVault, instance, moMacros);
     if (meTaskType == TaskType::Convert)
-        gvTakeStep(result, [&] { return moVault.mlWriteFileLists(instance, meTaskType, nullptr); });
+        end.mvTake(moVault.mlWriteFileLists(instance, meTaskType, nullptr));
     // What was just reported went to the log in hand, which is the task's own when no file was reached.
     std::wstring inHand;
-    gvTakeStep(result, [&] { inHand = moMacros.moGetErrorLogPath(); });
-    gvTakeStep(result, [&] { return moVault.mlAddAndCheckInKeptFiles(inHand); });
+    end.mvTakeGuarded([&] { inHand = moMacros.moGetErrorLogPath(); });
+    end.mvTake(moVault.mlAddAndCheckInKeptFiles(inHand));
 
     // An output that did not arrive fails the run through the error log, or directly when there is none.
-    gvTakeStep(result, [&] { return moVault.mbAnyKeptFileExists() ? S_OK : returned; });
+    end.mvTakeGuarded([&] { return moVault.mbAnyKeptFileExists() ? S_OK : returned; });
 
     // Without sources, the list that the launch wrote is the better one.
     if ((meTaskType == TaskType::Convert || meTaskType == TaskType::Print) && !run.moSources.empty())
-        gvTakeStep(result, [&] { return moVault.mlWriteFileLists(instance, meTaskType, &run.moSources); });
-    gvTakeStep(result, [&] { return instance->mlSetProgressPos(run.miProgressTotal, goBstr({})); });
-    return result;
+        end.mvTake(moVault.mlWriteFileLists(instance, meTaskType, &run.moSources));
+    end.mvTakeGuarded([&] { return instance->mlSetProgressPos(run.miProgressTotal, goBstr({})); });
+    return end.mlGet();
 }
 
-// Whatever fails while the end of the run is described, the instance still learns that it ended.
-HRESULT CQVTaskAddIn::mlFinishRun(const Run& run, HRESULT result)
+// Whatever fails while the end of the run is described, the instance still learns that it ended. The run's own
+// verdict stays; a run without one takes the first failure of describing it.
+HRESULT CQVTaskAddIn::mlFinishRun(const Run& run, HRESULT result) noexcept
 {
-    // The host itself ends an instance that it has cancelled.
-    if (giGetStatus(run.mpInstance) == TaskStatus::CancelRequested)
-        return S_FALSE;
-    if (run.mbCancelled && result == S_OK)
-        result = E_KOV_CANCELLED_BY_USER;
+    return glGuard([&] {
+        // The host itself ends an instance that it has cancelled.
+        if (giGetStatus(run.mpInstance) == TaskStatus::CancelRequested)
+            return S_FALSE;
+        FirstFailure end(run.mbCancelled && result == S_OK ? E_KOV_CANCELLED_BY_USER : result,
+                         FirstFailure::Keeps::Verdict);
 
-    const auto keep = [&result](HRESULT code) { result = result == S_OK ? code : result; };
-    bool logged = false;
-    keep(glGuard([&] { logged = run.mbBegun && moVault.mbAnyKeptFileExists(); }));
-    std::vector<StatusFileRecord> outputs;
-    if (run.mbBegun)
-        keep(moVault.mlCollectOutputIDs(outputs, result != S_OK || logged));
-    Variant files;
-    keep(glGuard([&] { files = goProcessedFiles(outputs, run.moSources); }));
+        bool logged = false;
+        end.mvTakeGuarded([&] { logged = run.mbBegun && moVault.mbAnyKeptFileExists(); });
+        std::vector<StatusFileRecord> outputs;
+        if (run.mbBegun)
+            end.mvTake(moVault.mlCollectOutputIDs(outputs, end.mlGet() != S_OK || logged));
+        Variant files;
+        end.mvTakeGuarded([&] { files = goProcessedFiles(outputs, run.moSources); });
 
-    _bstr_t message;
-    keep(glGuard([&] { message = goBstr(moDescribeEnd(run, result, logged)); }));
-    const bool succeeded = result == S_OK && message.length() == 0;
-    glCheck(run.mpInstance->mlSetStatus(succeeded ? TaskStatus::Succeeded : TaskStatus::Failed, result,
-                                        succeeded ? _bstr_t() : message, files.moDetach(), 0));
-    return result;
+        _bstr_t message;
+        end.mvTakeGuarded([&] { message = goBstr(moDescribeEnd(run, end.mlGet(), logged)); });
+        const bool succeeded = end.mlGet() == S_OK && message.length() == 0;
+        glCheck(run.mpInstance->mlSetStatus(succeeded ? TaskStatus::Succeeded : TaskStatus::Failed, end.mlGet(),
+                                            succeeded ? _bstr_t() : message, files.moDetach(), 0));
+        return end.mlGet();
+    });
 }
 
 // Empty for a success.

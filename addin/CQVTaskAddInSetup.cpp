@@ -116,51 +116,55 @@ void gvRefuse(KovCmd& cmd, const std::wstring& pageName)
 }
 } // namespace
 
-HRESULT CQVTaskAddIn::mlSetupPages(IKovVault5* vault, KovCmd& cmd)
+HRESULT CQVTaskAddIn::mlSetupPages(IKovVault5* vault, KovCmd& cmd) noexcept
 {
-    const auto task = goRequire<KovTaskProperties>(cmd.mpObject);
-    const HWND parent = ghWindowFromLong(cmd.miParentWindow);
-    if (!IsWindow(parent))
-        return E_INVALIDARG;
+    return glGuard([&] {
+        const auto task = goRequire<KovTaskProperties>(cmd.mpObject);
+        const HWND parent = ghWindowFromLong(cmd.miParentWindow);
+        if (!IsWindow(parent))
+            return E_INVALIDARG;
 
-    glCheck(task->mlSetFlags(iTaskFlags));
-    glCheck(miGetTaskType(task, false, &meTaskType));
-    mvDeletePages();
+        glCheck(task->mlSetFlags(iTaskFlags));
+        glCheck(miGetTaskType(task, false, &meTaskType));
+        mvDeletePages();
 
-    mpMenuCommandPage = std::make_unique<CMenuCommandDlg>(meTaskType);
-    mpMenuCommandPage->mvOpen(parent, task);
-    mvOpenPages(parent, goTryQuery<KovVaultEx>(vault), task);
+        mpMenuCommandPage = std::make_unique<CMenuCommandDlg>(meTaskType);
+        mpMenuCommandPage->mvOpen(parent, task);
+        mvOpenPages(parent, goTryQuery<KovVaultEx>(vault), task);
 
-    PageList pages = {{oMenuCommandName, *mpMenuCommandPage}};
-    for (const auto& [title, page] : moSetupPages)
-        pages.emplace_back(title, *page);
-    SafeArr<SetupPageRecord> records(pages.size());
-    std::ranges::transform(pages, records.begin(), [this](const auto& page) {
-        return SetupPageRecord{goBstr(goLocalText(page.first)).Detach(), HandleToLong(page.second),
-                               ComPtr<IDispatch>(this).mpDetach()};
+        PageList pages = {{oMenuCommandName, *mpMenuCommandPage}};
+        for (const auto& [title, page] : moSetupPages)
+            pages.emplace_back(title, *page);
+        SafeArr<SetupPageRecord> records(pages.size());
+        std::ranges::transform(pages, records.begin(), [this](const auto& page) {
+            return SetupPageRecord{goBstr(goLocalText(page.first)).Detach(), HandleToLong(page.second),
+                                   ComPtr<IDispatch>(this).mpDetach()};
+        });
+        return task->mlSetSetupPages(records.mpHandOver());
     });
-    return task->mlSetSetupPages(records.mpHandOver());
 }
 
-HRESULT CQVTaskAddIn::mlSetupConfirm(IKovVault5*, KovCmd& cmd)
+HRESULT CQVTaskAddIn::mlSetupConfirm(IKovVault5*, KovCmd& cmd) noexcept
 {
-    if (goText(cmd.moComment) != L"OK")
-        return S_OK;
+    return glGuard([&] {
+        if (goText(cmd.moComment) != L"OK")
+            return S_OK;
 
-    const auto task = goRequire<KovTaskProperties>(cmd.mpObject);
-    if (mpMenuCommandPage && glCheck(mpMenuCommandPage->mlSaveTaskValues(task)) == S_FALSE)
-    {
-        gvRefuse(cmd, goLocalText(oMenuCommandName));
-        return S_OK;
-    }
+        const auto task = goRequire<KovTaskProperties>(cmd.mpObject);
+        if (mpMenuCommandPage && glCheck(mpMenuCommandPage->mlSaveTaskValues(task)) == S_FALSE)
+        {
+            gvRefuse(cmd, goLocalText(oMenuCommandName));
+            return S_OK;
+        }
 
-    std::wstring refusingPage;
-    const HRESULT stored = gpPagesOf(meTaskType) ? mlSavePages(task, refusingPage) : S_OK;
-    if (stored == S_FALSE)
-        gvRefuse(cmd, refusingPage);
+        std::wstring refusingPage;
+        const HRESULT stored = gpPagesOf(meTaskType) ? mlSavePages(task, refusingPage) : S_OK;
+        if (stored == S_FALSE)
+            gvRefuse(cmd, refusingPage);
 
-    const HRESULT written = mlSetMenuCommand(task, meTaskType);
-    return FAILED(stored) ? stored : written;
+        const HRESULT written = mlSetMenuCommand(task, meTaskType);
+        return FAILED(stored) ? stored : written;
+    });
 }
 
 // Each page is kept before its window is made, so that one whose window fails is deleted with the others.

@@ -14,7 +14,7 @@ bool gbIsPresent(const KovManager::File& output, bool includeKept, bool includeO
 }
 } // namespace
 
-HRESULT KovManager::mlInit(KovVaultEx* vault, TaskType type, bool replaceOutput)
+HRESULT KovManager::mlInit(KovVaultEx* vault, TaskType type, bool replaceOutput) noexcept
 {
     mpCurrentSource = nullptr;
     moOutputs.clear();
@@ -26,12 +26,11 @@ HRESULT KovManager::mlInit(KovVaultEx* vault, TaskType type, bool replaceOutput)
     meTaskType = type;
     mbReplaceOutput = replaceOutput;
 
-    _bstr_t root;
-    const HRESULT code = mpVault->mlGetRootPath(root.GetAddress());
-    if (FAILED(code))
-        return code;
-    moVaultRoot = goWithoutTrailingBackslashes(goCanonicalPath(goText(root)));
-    return S_OK;
+    return glGuard([&] {
+        _bstr_t root;
+        glCheck(mpVault->mlGetRootPath(root.GetAddress()));
+        moVaultRoot = goWithoutTrailingBackslashes(goCanonicalPath(goText(root)));
+    });
 }
 
 HRESULT KovManager::miReadTaskType(IKovTaskInstance* instance, TaskType& type) noexcept

@@ -13,7 +13,7 @@
 #include <memory>
 #include <set>
 
-// An operation that returns an HRESULT never raises, unless its comment says so; the others raise what fails.
+// An operation that answers an HRESULT never raises; one that raises what fails answers no HRESULT.
 class KovManager
 {
 public:
@@ -47,8 +47,8 @@ public:
     // Outputs point to their sources, so these must not move.
     using Sources = std::vector<std::unique_ptr<File>>;
 
-    // Forgets the earlier run. Raises without a vault.
-    [[nodiscard]] HRESULT mlInit(KovVaultEx* vault, TaskType type, bool replaceOutput);
+    // Forgets the earlier run, also when it fails: without a vault, with E_POINTER.
+    [[nodiscard]] HRESULT mlInit(KovVaultEx* vault, TaskType type, bool replaceOutput) noexcept;
 
     // Until the manager is replaced. Without one, what the trace would hear is dropped.
     void mvTraceTo(VaultTrace& trace) { mpTrace = &trace; }

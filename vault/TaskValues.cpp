@@ -2,26 +2,26 @@
 
 namespace
 {
-// The two interfaces have the same value operations. The set-up one is tried first.
+// The two interfaces have the same value operations. The set-up one is tried first. False when the host answers
+// S_FALSE, as it does for an absent variable.
 template <class Operation>
-HRESULT glOnEitherInterface(IUnknown* task, Operation operation)
+bool gbOnEitherInterface(IUnknown* task, Operation operation)
 {
     if (const auto properties = goTryQuery<KovTaskProperties>(task))
-        return glCheck(operation(properties));
-    return glCheck(operation(goRequire<IKovTaskInstance>(task)));
+        return glCheck(operation(properties)) != S_FALSE;
+    return glCheck(operation(goRequire<IKovTaskInstance>(task))) != S_FALSE;
 }
 } // namespace
 
 bool gbGetTaskValue(IUnknown* task, const wchar_t* name, Variant* value)
 {
-    return glOnEitherInterface(task, [&](const auto& host) {
-               return host->mlGetValue(goBstr(name), value->mpPut());
-           }) != S_FALSE;
+    return gbOnEitherInterface(
+        task, [&](const auto& host) { return host->mlGetValue(goBstr(name), value->mpPut()); });
 }
 
 void gvSetTaskValue(IUnknown* task, const wchar_t* name, const Variant& value)
 {
-    glOnEitherInterface(task, [&](const auto& host) { return host->mlSetValue(goBstr(name), value); });
+    gbOnEitherInterface(task, [&](const auto& host) { return host->mlSetValue(goBstr(name), value); });
 }
 
 std::optional<Variant> goFindTaskValue(IUnknown* task, const wchar_t* name)

@@ -282,6 +282,22 @@ TEST_F(OutputsTest, AnswersWithoutAnObjectAreFailures)
     EXPECT_EQ(moManager.mlAddAndCheckInFile(moInVault(L"run.log")), E_UNEXPECTED);
 }
 
+// A run that cannot begin must not leave the earlier run's outputs to be counted or returned with its own.
+TEST_F(OutputsTest, ABeginningThatFailsAnswersItsCodeAndForgetsTheEarlierRun)
+{
+    for (const HRESULT code : {E_POINTER, E_ABORT})
+    {
+        mvStartBoth();
+        mvSave(0, L"a_short.pdf", L"Short");
+        ASSERT_EQ(moManager.miCountOutputsPresent(false, true), 1U);
+
+        const auto failing = goFailCalls(L"Vault.GetRootPath", E_ABORT);
+        EXPECT_EQ(moManager.mlInit(code == E_POINTER ? nullptr : mpVault.mpGet(), TaskType::Convert, false),
+                  code);
+        EXPECT_EQ(moManager.miCountOutputsPresent(true, true), 0U);
+    }
+}
+
 TEST_F(OutputsTest, WhicheverCallFailsItIsReportedAndNothingStaysCheckedOut)
 {
     for (int failAt = 1;; ++failAt)
