@@ -114,6 +114,44 @@ size_t giCountThreadsOf(HMODULE module)
     return count;
 }
 
+// What each thread of every process of the prefix is waiting for, by the system's debugger, in a file beside
+// the test. Only a run that nothing ends needs it.
+void gvWriteStacks()
+{
+    static int count = 0;
+    const std::wstring name = goFormat(L"held-run-%lu-%d", GetCurrentProcessId(), ++count);
+    const std::wstring commands = name + L".in";
+    std::FILE* file = _wfopen(commands.c_str(), L"w");
+    if (!file)
+        return;
+    std::fputs("bt all\nquit\n", file);
+    std::fclose(file);
+
+    SECURITY_ATTRIBUTES inherited{};
+    inherited.nLength = sizeof inherited;
+    inherited.bInheritHandle = TRUE;
+    const Handle input(
+        CreateFileW(commands.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherited, OPEN_EXISTING, 0, nullptr));
+    const Handle output(CreateFileW((name + L".txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                                    CREATE_ALWAYS, 0, nullptr));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    PROCESS_INFORMATION started{};
+    std::wstring commandLine = L"winedbg.exe";
+    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &started))
+    {
+        const Handle process(started.hProcess);
+        const Handle thread(started.hThread);
+        WaitForSingleObject(process, 120'000);
+    }
+    std::printf("The stacks of the held run are in %ls.txt\n", name.c_str());
+}
+
 // Ends every process of the application, and so every call that waits for one.
 void gvEndTheApplication()
 {
@@ -124,47 +162,61 @@ void gvEndTheApplication()
     }
 }
 
-// Watches a run from another thread: once the fault has happened, time flies until the application that it
-// stopped has ended; a run that overstays a minute is ended. At the usual speed, the longest way through
-// restarts takes some twenty seconds on a busy machine.
+// Watches a run from another thread. Once the fault has happened, time flies until the application that it
+// stopped has ended. A run that overstays a minute has met a wait that only the add-in's own time-outs can end,
+// such as a call that the application never answers, so time flies until one does; a run that even that leaves
+// held has met a wait without a bound, and the sweep ends the application. At the usual speed, the longest way
+// through restarts takes some twenty seconds on a busy machine.
 class RunWatch
 {
 public:
-    RunWatch(const cad::Workstation& workstation, bool hurryAtFault, bool& overdue)
-        : moThread([&workstation, hurryAtFault, &overdue](std::stop_token stop) {
-              mzWatch(stop, workstation, hurryAtFault, overdue);
+    RunWatch(const cad::Workstation& workstation, bool hurryAtFault, Overstay& outcome)
+        : moThread([&workstation, hurryAtFault, &outcome](const std::stop_token& stop) {
+              mzWatch(stop, workstation, hurryAtFault, outcome);
           })
     {
     }
 
 private:
     static void mzWatch(const std::stop_token& stop, const cad::Workstation& workstation, bool hurryAtFault,
-                        bool& overdue)
+                        Overstay& outcome)
     {
-        const auto end = std::chrono::steady_clock::now() + 60s;
-        for (; !stop.stop_requested(); Sleep(2))
+        const auto due = std::chrono::steady_clock::now() + 60s;
+        for (bool hurried = false; std::chrono::steady_clock::now() < due; Sleep(2))
         {
-            if (std::chrono::steady_clock::now() > end)
-            {
-                overdue = true;
-                std::printf("Overdue with %zu processes of the application\n",
-                            cad::Workstation::mzRunningProcesses().size());
-                gvEndTheApplication();
+            if (stop.stop_requested())
                 return;
+            if (hurryAtFault && !hurried && workstation.mbAllFaultsHappened())
+            {
+                mzHurryWhileStuck(stop, due);
+                hurried = true;
             }
-            if (hurryAtFault && workstation.mbAllFaultsHappened())
-                return mzHurryWhileStuck(stop, end);
         }
+
+        outcome.mbOverdue = true;
+        std::printf("Overdue; the add-in's own time-outs are given fast\n");
+        const auto giveUp = std::chrono::steady_clock::now() + 30s;
+        mzHurryWhileStuck(stop, giveUp);
+        while (!stop.stop_requested() && std::chrono::steady_clock::now() < giveUp)
+            Sleep(2);
+        if (stop.stop_requested())
+            return;
+
+        outcome.mbHeld = true;
+        std::printf("Held with %zu processes of the application\n",
+                    cad::Workstation::mzRunningProcesses().size());
+        gvWriteStacks();
+        gvEndTheApplication();
     }
 
-    static void mzHurryWhileStuck(const std::stop_token& stop, std::chrono::steady_clock::time_point end)
+    static void mzHurryWhileStuck(const std::stop_token& stop, std::chrono::steady_clock::time_point due)
     {
         std::vector<Handle> processes;
         std::vector<HANDLE> handles;
         for (const unsigned long id : cad::Workstation::mzRunningProcesses())
             handles.push_back(processes.emplace_back(OpenProcess(SYNCHRONIZE, FALSE, id)));
         FastClock::miSpeed = 5000;
-        while (!handles.empty() && !stop.stop_requested() && std::chrono::steady_clock::now() < end &&
+        while (!handles.empty() && !stop.stop_requested() && std::chrono::steady_clock::now() < due &&
                WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), TRUE, 5) ==
                    WAIT_TIMEOUT)
         {
@@ -236,11 +288,11 @@ HRESULT FaultSweepTest::mlRun(const SweptTask& task, int round)
         selection.push_back(mpVault->moSelect(source));
     command.mvSelect(selection);
 
-    mbOverdue = false;
+    moOverstay = {};
     const auto start = std::chrono::steady_clock::now();
     HRESULT result = S_OK;
     {
-        const RunWatch watch(moWorkstation, mbHurryAtFault, mbOverdue);
+        const RunWatch watch(moWorkstation, mbHurryAtFault, moOverstay);
         result = command.mlSendTo(mpAddIn);
     }
     moTook = std::chrono::steady_clock::now() - start;
@@ -272,12 +324,9 @@ Texts FaultSweepTest::moCallsOfAnUntroubledRun(const SweptTask& task)
 
 void FaultSweepTest::mvExpectSound(const SweptTask& task, const Refusals& refused) const
 {
-    // Not yet mended: once in some thousands of runs, the application leaves its loop after the polite close
-    // but its process lives on, and the run waits for it until the sweep ends it. Any other overstay fails.
-    const bool endedButAlive = mbOverdue && moLastCalls().ends_with(L"QuitSession ; Ended ; ");
-    EXPECT_TRUE(!mbOverdue || endedButAlive)
-        << "no final status after " << std::chrono::duration_cast<std::chrono::seconds>(moTook).count()
-        << " s; the application's last calls: " << goEncode(moLastCalls());
+    EXPECT_FALSE(moOverstay.mbHeld) << "no final status after "
+                                    << std::chrono::duration_cast<std::chrono::seconds>(moTook).count()
+                                    << " s; the application's last calls: " << goEncode(moLastCalls());
     if (!refused.mbFinalStatus)
         mvExpectStatusTellsTheTruth(task);
     if (mpInstance->miStatus == TaskStatus::Succeeded)

@@ -31,6 +31,13 @@ struct Refusals
     void mvNote(const host::Call& call, bool refused);
 };
 
+// How a run that overstayed a minute ended: by one of the add-in's time-outs, or held until the sweep ended it.
+struct Overstay
+{
+    bool mbOverdue = false;
+    bool mbHeld = false;
+};
+
 using Settings = std::map<std::wstring, Registry::Value>;
 
 class FaultSweepTest : public RunTest
@@ -39,7 +46,8 @@ protected:
     FaultSweepTest();
 
     // Runs the task afresh, with outputs into a folder of the round's own. A run that has not ended after a
-    // minute is failed, and the application ended, so that the sweep goes on.
+    // minute is given the add-in's own time-outs fast; one that even they leave held is failed, and the
+    // application ended, so that the sweep goes on.
     HRESULT mlRun(const SweptTask& task, int round);
 
     // What a run without faults leaves.
@@ -70,6 +78,6 @@ private:
     FileStates moOutside;
     Texts moCheckedOut; // by an earlier run that failed to check in
     long miHostObjects = 0;
-    bool mbOverdue = false;
+    Overstay moOverstay;
     std::chrono::steady_clock::duration moTook{};
 };
