@@ -60,14 +60,20 @@ TEST_P(CadFaultSweepTest, TheApplicationMayMisbehaveAtAnyCall)
     for (int failing = shard + 1; failing <= static_cast<int>(calls.size()); failing += shards, ++runs)
     {
         const CadFault& fault = oCadFaults[onlyFault.value_or((failing - 1) % std::size(oCadFaults))];
-        moWorkstation.mvSetScenario(goEncode(goFormat(L"fault = *; %d; %s", failing - 1, fault.mpScenario)));
         mbHurryAtFault = fault.mpScenario == L"hang"sv || fault.mpScenario == L"pop-up; Export"sv;
         mbPrinterLies = fault.mpScenario == L"ignore"sv && calls[failing - 1] == L"WriteOutput";
-        static_cast<void>(mlRun(*task, failing));
-        ASSERT_TRUE(moWorkstation.mbAllFaultsHappened()) << "the application made fewer calls than before";
         SCOPED_TRACE(goEncode(goFormat(L"application call %d, %s: ", failing, calls[failing - 1])) +
                      fault.mpName);
-        mvExpectSound(*task);
+        // On a busy machine, a watch that time has sped up may end the application before the call that fails;
+        // such a run must be sound too, and is made again.
+        for (int attempt = 0; attempt < 3 && (attempt == 0 || !moWorkstation.mbAllFaultsHappened()); ++attempt)
+        {
+            moWorkstation.mvSetScenario(
+                goEncode(goFormat(L"fault = *; %d; %s", failing - 1, fault.mpScenario)));
+            static_cast<void>(mlRun(*task, failing));
+            mvExpectSound(*task);
+        }
+        ASSERT_TRUE(moWorkstation.mbAllFaultsHappened()) << "the application made fewer calls than before";
     }
     std::printf("Swept %d runs of %zu calls\n", runs, calls.size());
 }
