@@ -83,12 +83,11 @@ HRESULT QVManager::mlStart()
     return S_OK;
 }
 
-// A box of the application's can hold any call of the start, so the watchdog watches them all.
+// A box of the application's can hold any call of the start, so the watch lasts for them all.
 HRESULT QVManager::mlLaunchAndPrepare(const CLSID& id)
 {
     return glGuard([&] {
-        mpStartWatchdog();
-        const ScopeExit stopWatchdog([this] { mvStopWatchdog(); });
+        const auto watch = moWatch();
         const HRESULT launched = glGuard([&] { mvLaunch(id); });
         gvTrace(L"Second hRes : %ld", launched);
         return SUCCEEDED(launched) && mpApplication ? mlPrepareApplication() : mlFail(E_FAIL, oCannotStart);
@@ -102,14 +101,14 @@ void QVManager::mvLaunch(const CLSID& id)
         return mvLaunchConnected(connected);
 
     mvStartProcess(moGetDirectCommandLine(id), nullptr);
-    glCheck(glGetAppFromROT(miProcessID, mpApplication.mpPut()));
+    glCheck(glGetAppFromROT(moProcess.miGetID(), mpApplication.mpPut()));
 }
 
 void QVManager::mvStartProcess(const std::wstring& commandLine, const ProcessJob* job)
 {
     gvTrace(L"Creating QV Instance (Connected? %d) with cmdline: %s", job != nullptr, commandLine);
     moProcess = job ? job->moStartMinimised(commandLine) : CadProcess::mzStartMinimised(commandLine);
-    miProcessID = moProcess.miGetID();
+    moWatchdog.mvFollow(moProcess.miGetID());
     gvTrace(L"CreateProcess ID: %ld", moProcess.miGetID());
     if (!moProcess)
         gvRaise(E_FAIL);
@@ -169,7 +168,6 @@ HRESULT QVManager::mlStop(HRESULT reason)
         ended = gbWait(oTimeToDie, moProcess.mhGet());
     }
 
-    miProcessID = 0;
     moProcess = {};
     return ended ? S_OK : mlFail(FAILED(closed) ? closed : E_FAIL, oCannotClose);
 }
@@ -178,8 +176,9 @@ HRESULT QVManager::mlStop(HRESULT reason)
 // knows, and ends the process when the calls take longer than a quit may; that ends the blocked call too.
 HRESULT QVManager::mlDetachAndClose(HRESULT reason)
 {
-    const HRESULT watched = moProcess ? glGuard([this] { mpStartWatchdog(oTimeToQuit); }) : S_OK;
-    const ScopeExit stopWatchdog([this] { mvStopWatchdog(); });
+    std::optional<Watchdog::Watch> watch;
+    const HRESULT watched =
+        moProcess ? glGuard([&] { watch.emplace(moWatchdog, moProcess.miGetID(), oTimeToQuit); }) : S_OK;
 
     // Let go before the wait for the end: a reference can keep a server alive, one to a dead server costs
     // handles, and letting go is a call that a server on its way out may leave unanswered.
@@ -199,10 +198,14 @@ void QVManager::mvCloseApplication() const
     glCheck(mpApplication->QuitSession());
 }
 
+Watchdog::Watch QVManager::moWatch(std::chrono::seconds patience)
+{
+    return {moWatchdog, moProcess.miGetID(), patience};
+}
+
 std::wstring QVManager::moGetBuildText()
 {
-    mpStartWatchdog(oTimeToQuit);
-    const ScopeExit stopWatchdog([this] { mvStopWatchdog(); });
+    const auto watch = moWatch(oTimeToQuit);
     _bstr_t build;
     _bstr_t servicePack;
     _bstr_t hotFixes;

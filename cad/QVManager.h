@@ -3,11 +3,11 @@
 
 #include "cad/CQVDocument.h"
 #include "cad/CadProcess.h"
+#include "cad/Watchdog.h"
 #include "util/LocalText.h"
 #include "util/Registry.h"
 
-#include <atomic>
-#include <chrono>
+#include <optional>
 #include <shared_mutex>
 
 class ProcessJob;
@@ -99,11 +99,8 @@ private:
     [[nodiscard]] MacroResult moRunWithRetries(const std::wstring& path);
     [[nodiscard]] MacroResult moRunOnce(const std::wstring& path);
 
-    // The watchdog. It ends the process when it has watched for longer than its patience.
-    HANDLE mpStartWatchdog(std::chrono::seconds patience = std::chrono::minutes(30));
-    void mvStopWatchdog() noexcept;
-    static DWORD WINAPI mlWatchdog(void* manager) noexcept;
-    static BOOL CALLBACK mzAnswerPopUp(HWND window, LPARAM processId) noexcept;
+    // A box of the application's can hold any call to it, so every call is made during a watch.
+    [[nodiscard]] Watchdog::Watch moWatch(std::chrono::seconds patience = std::chrono::minutes(30));
 
     // Start-up add-ins
     void mvDisableStartupEntries(const std::wstring& parentPath);
@@ -150,10 +147,5 @@ private:
     EventConnection moEvents;
     std::map<IUnknown*, std::shared_ptr<CQVDocument>> moDocuments; // by identity
 
-    // The watchdog's thread, and all that it touches
-    Handle mhWatchdog;
-    Handle mhStopWatchdog;
-    std::chrono::seconds moWatchdogPatience{};
-    std::atomic<DWORD> miProcessID = 0;
-    static inline std::atomic<bool> zmbProductTypeErrorDetected = false;
+    Watchdog moWatchdog;
 };
