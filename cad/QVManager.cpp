@@ -60,6 +60,15 @@ void QVManager::mvSetRunOptions(KovManager& collector, TaskType type, IKovTaskIn
                  goGetTaskValue(instance, SheetMetalExportAs).miAsInt() == 1};
 }
 
+// A new suppression first puts back what an earlier one switched off.
+void QVManager::mvSuppressAddInStartup(bool restore)
+{
+    if (restore)
+        moStartupEntries.reset();
+    else
+        moStartupEntries.emplace();
+}
+
 HRESULT QVManager::mlStart()
 {
     gvTrace(L"Creating QV Instance");

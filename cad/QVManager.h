@@ -3,9 +3,9 @@
 
 #include "cad/CQVDocument.h"
 #include "cad/CadProcess.h"
+#include "cad/StartupEntries.h"
 #include "cad/Watchdog.h"
 #include "util/LocalText.h"
-#include "util/Registry.h"
 
 #include <optional>
 #include <shared_mutex>
@@ -102,10 +102,6 @@ private:
     // A box of the application's can hold any call to it, so every call is made during a watch.
     [[nodiscard]] Watchdog::Watch moWatch(std::chrono::seconds patience = std::chrono::minutes(30));
 
-    // Start-up add-ins
-    void mvDisableStartupEntries(const std::wstring& parentPath);
-    void mvRestoreStartupEntries();
-
     // Documents
     [[nodiscard]] HRESULT mlConnectEvents();
     void mvDisconnectEvents();
@@ -126,7 +122,7 @@ private:
     RunOptions moOptions;
     long mlQVVersion = 0;
     std::wstring moLastError;
-    std::map<std::wstring, Registry::Value> moStartupEntries; // what was switched off, by key
+    std::optional<StartupEntries> moStartupEntries;
 
     // The application in use
     CadProcess moProcess;
