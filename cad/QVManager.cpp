@@ -69,7 +69,7 @@ void QVManager::mvSuppressAddInStartup(bool restore)
         moStartupEntries.emplace();
 }
 
-HRESULT QVManager::mlStart()
+HRESULT QVManager::mlStart() noexcept
 {
     gvTrace(L"Creating QV Instance");
     if (moProcess)
@@ -93,7 +93,7 @@ HRESULT QVManager::mlStart()
 }
 
 // A box of the application's can hold any call of the start, so the watch lasts for them all.
-HRESULT QVManager::mlLaunchAndPrepare(const CLSID& id)
+HRESULT QVManager::mlLaunchAndPrepare(const CLSID& id) noexcept
 {
     return glGuard([&] {
         const auto watch = moWatch();
@@ -123,7 +123,7 @@ void QVManager::mvStartProcess(const std::wstring& commandLine, const ProcessJob
         gvRaise(E_FAIL);
 }
 
-HRESULT QVManager::mlPrepareApplication()
+HRESULT QVManager::mlPrepareApplication() noexcept
 {
     HRESULT code = glGuard(
         [this] { moRevision = CadRevision::mzParse(goGet(mpApplication, &IQorvapp::GetRevisionText)); });
@@ -166,7 +166,7 @@ void QVManager::mvHideApplication() const
     glCheck(mpApplication->SetControlFlag(VARIANT_FALSE));
 }
 
-HRESULT QVManager::mlStop(HRESULT reason)
+HRESULT QVManager::mlStop(HRESULT reason) noexcept
 {
     gvTrace(L"Stopping QV");
     const HRESULT closed = mlDetachAndClose(reason);
@@ -183,7 +183,7 @@ HRESULT QVManager::mlStop(HRESULT reason)
 
 // Every call into the application can be held for ever by a modal box there. The watchdog answers the boxes it
 // knows, and ends the process when the calls take longer than a quit may; that ends the blocked call too.
-HRESULT QVManager::mlDetachAndClose(HRESULT reason)
+HRESULT QVManager::mlDetachAndClose(HRESULT reason) noexcept
 {
     std::optional<Watchdog::Watch> watch;
     const HRESULT watched =
@@ -191,11 +191,13 @@ HRESULT QVManager::mlDetachAndClose(HRESULT reason)
 
     // Let go before the wait for the end: a reference can keep a server alive, one to a dead server costs
     // handles, and letting go is a call that a server on its way out may leave unanswered.
-    const ScopeExit letGo([this] { mpApplication.mvReset(); });
-    mvDisconnectEvents();
-    if (FAILED(reason))
-        return reason;
-    return FAILED(watched) ? watched : glGuard([this] { mvCloseApplication(); });
+    return glGuard([&] {
+        const ScopeExit letGo([this] { mpApplication.mvReset(); });
+        mvDisconnectEvents();
+        if (FAILED(reason))
+            return reason;
+        return FAILED(watched) ? watched : glGuard([this] { mvCloseApplication(); });
+    });
 }
 
 void QVManager::mvCloseApplication() const
@@ -223,7 +225,7 @@ std::wstring QVManager::moGetBuildText()
 }
 
 // The first text stays: a later failure is only a consequence.
-HRESULT QVManager::mlFail(HRESULT code, TextId text)
+HRESULT QVManager::mlFail(HRESULT code, TextId text) noexcept
 {
     if (moLastError.empty())
         glGuard([&] { moLastError = goLocalFormat(text, mlQVVersion); });

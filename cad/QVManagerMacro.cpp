@@ -105,7 +105,7 @@ QVManager::MacroResult QVManager::moRunOnce(const std::wstring& path)
     return result;
 }
 
-HRESULT QVManager::mlRestart(HRESULT reason)
+HRESULT QVManager::mlRestart(HRESULT reason) noexcept
 {
     ++mlConsequentRestarts;
     const bool productTypeError = moWatchdog.mbSawProductTypeError();
