@@ -2,6 +2,8 @@
 
 #include "util/Text.h"
 
+#include <utility>
+
 namespace
 {
 constexpr const wchar_t* oParentKeys[] = {LR"(Software\Qorvane\AddInsStartup)",
