@@ -97,11 +97,11 @@ HRESULT CQVDocument::mlAttach() noexcept
         return moEvents.mlAdvise(mpDocument, events->moId,
                                  [events, run = moBindEvents()](DISPID event, const auto& arguments) {
                                      if (event == qvDoc_Saving || event == events->miPublishing)
-                                         run(&CQVDocument::mlOnOutputWritten, goFirstArgument(arguments));
+                                         run(&CQVDocument::mvOnOutputWritten, goFirstArgument(arguments));
                                      else if (event == events->miExporting)
-                                         run(&CQVDocument::mlOnFlatPatternWritten, goFirstArgument(arguments));
+                                         run(&CQVDocument::mvOnFlatPatternWritten, goFirstArgument(arguments));
                                      else if (event == qvDoc_Destroyed)
-                                         run(&CQVDocument::mlOnDestroy, {});
+                                         run(&CQVDocument::mvOnDestroy, {});
                                  });
     });
 }
@@ -128,13 +128,13 @@ HRESULT CQVDocument::mlDetach() noexcept
     return code;
 }
 
-void CQVDocument::mlOnOutputWritten(const std::wstring& path)
+void CQVDocument::mvOnOutputWritten(const std::wstring& path)
 {
     if (!mbIsPartDxfOrDwg(path))
         mvRecordOutput(path, false);
 }
 
-void CQVDocument::mlOnFlatPatternWritten(const std::wstring& path)
+void CQVDocument::mvOnFlatPatternWritten(const std::wstring& path)
 {
     if (!mbIsPartDxfOrDwg(path))
         return;
@@ -150,7 +150,7 @@ void CQVDocument::mlOnFlatPatternWritten(const std::wstring& path)
         mvRecordOutput(file, false);
 }
 
-void CQVDocument::mlOnDestroy(const std::wstring&)
+void CQVDocument::mvOnDestroy(const std::wstring&)
 {
     moManager.mlRemoveDocument(*this);
 }

@@ -12,11 +12,13 @@ public:
     {
     }
 
-    [[nodiscard]] HRESULT mlAdvise()
+    [[nodiscard]] HRESULT mlAdvise() noexcept
     {
-        return moEvents.mlAdvise(
-            mpView, DIID_DModelViewEvents,
-            [onPrinting = moOnPrinting](DISPID event, const auto&) { mlOnViewEvent(event, onPrinting); });
+        return glGuard([this] {
+            return moEvents.mlAdvise(
+                mpView, DIID_DModelViewEvents,
+                [onPrinting = moOnPrinting](DISPID event, const auto&) { mvOnViewEvent(event, onPrinting); });
+        });
     }
 
     HRESULT mlUnadvise() noexcept
@@ -27,7 +29,7 @@ public:
 
 private:
     // Static, as an event that is under way may outlast the view.
-    static void mlOnViewEvent(DISPID event, const std::function<void()>& onPrinting)
+    static void mvOnViewEvent(DISPID event, const std::function<void()>& onPrinting)
     {
         if (event == qvView_Printing)
             onPrinting();

@@ -21,14 +21,14 @@ public:
 
     [[nodiscard]] static std::vector<DWORD> mzListIDs();
 
-    explicit operator bool() const { return mhProcess != nullptr; }
-    [[nodiscard]] HANDLE mhGet() const { return mhProcess; }
-    [[nodiscard]] DWORD miGetID() const { return mhProcess ? GetProcessId(mhProcess) : 0; }
+    explicit operator bool() const noexcept { return mhProcess != nullptr; }
+    [[nodiscard]] HANDLE mhGet() const noexcept { return mhProcess; }
+    [[nodiscard]] DWORD miGetID() const noexcept { return mhProcess ? GetProcessId(mhProcess) : 0; }
     [[nodiscard]] bool mbIsIn(HANDLE job) const;
     [[nodiscard]] std::wstring moGetName() const;
     [[nodiscard]] std::optional<size_t> moGetWorkingSet() const;
 
-    void mvTerminate() const { TerminateProcess(mhProcess, miForcedExitCode); }
+    void mvTerminate() const noexcept { TerminateProcess(mhProcess, miForcedExitCode); }
 
 private:
     explicit CadProcess(HANDLE process) : mhProcess(process) {}

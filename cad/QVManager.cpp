@@ -60,7 +60,16 @@ void QVManager::mvSetRunOptions(KovManager& collector, TaskType type, IKovTaskIn
                  goGetTaskValue(instance, SheetMetalExportAs).miAsInt() == 1};
 }
 
-HRESULT QVManager::mlStart()
+// A new suppression first puts back what an earlier one switched off.
+void QVManager::mvSuppressAddInStartup(bool restore)
+{
+    if (restore)
+        moStartupEntries.reset();
+    else
+        moStartupEntries.emplace();
+}
+
+HRESULT QVManager::mlStart() noexcept
 {
     gvTrace(L"Creating QV Instance");
     if (moProcess)
@@ -83,12 +92,11 @@ HRESULT QVManager::mlStart()
     return S_OK;
 }
 
-// A box of the application's can hold any call of the start, so the watchdog watches them all.
-HRESULT QVManager::mlLaunchAndPrepare(const CLSID& id)
+// A box of the application's can hold any call of the start, so the watch lasts for them all.
+HRESULT QVManager::mlLaunchAndPrepare(const CLSID& id) noexcept
 {
     return glGuard([&] {
-        mpStartWatchdog();
-        const ScopeExit stopWatchdog([this] { mvStopWatchdog(); });
+        const auto watch = moWatch();
         const HRESULT launched = glGuard([&] { mvLaunch(id); });
         gvTrace(L"Second hRes : %ld", launched);
         return SUCCEEDED(launched) && mpApplication ? mlPrepareApplication() : mlFail(E_FAIL, oCannotStart);
@@ -102,20 +110,20 @@ void QVManager::mvLaunch(const CLSID& id)
         return mvLaunchConnected(connected);
 
     mvStartProcess(moGetDirectCommandLine(id), nullptr);
-    glCheck(glGetAppFromROT(miProcessID, mpApplication.mpPut()));
+    glCheck(glGetAppFromROT(moProcess.miGetID(), mpApplication.mpPut()));
 }
 
 void QVManager::mvStartProcess(const std::wstring& commandLine, const ProcessJob* job)
 {
     gvTrace(L"Creating QV Instance (Connected? %d) with cmdline: %s", job != nullptr, commandLine);
     moProcess = job ? job->moStartMinimised(commandLine) : CadProcess::mzStartMinimised(commandLine);
-    miProcessID = moProcess.miGetID();
+    moWatchdog.mvFollow(moProcess.miGetID());
     gvTrace(L"CreateProcess ID: %ld", moProcess.miGetID());
     if (!moProcess)
         gvRaise(E_FAIL);
 }
 
-HRESULT QVManager::mlPrepareApplication()
+HRESULT QVManager::mlPrepareApplication() noexcept
 {
     HRESULT code = glGuard(
         [this] { moRevision = CadRevision::mzParse(goGet(mpApplication, &IQorvapp::GetRevisionText)); });
@@ -158,7 +166,7 @@ void QVManager::mvHideApplication() const
     glCheck(mpApplication->SetControlFlag(VARIANT_FALSE));
 }
 
-HRESULT QVManager::mlStop(HRESULT reason)
+HRESULT QVManager::mlStop(HRESULT reason) noexcept
 {
     gvTrace(L"Stopping QV");
     const HRESULT closed = mlDetachAndClose(reason);
@@ -169,25 +177,27 @@ HRESULT QVManager::mlStop(HRESULT reason)
         ended = gbWait(oTimeToDie, moProcess.mhGet());
     }
 
-    miProcessID = 0;
     moProcess = {};
     return ended ? S_OK : mlFail(FAILED(closed) ? closed : E_FAIL, oCannotClose);
 }
 
 // Every call into the application can be held for ever by a modal box there. The watchdog answers the boxes it
 // knows, and ends the process when the calls take longer than a quit may; that ends the blocked call too.
-HRESULT QVManager::mlDetachAndClose(HRESULT reason)
+HRESULT QVManager::mlDetachAndClose(HRESULT reason) noexcept
 {
-    const HRESULT watched = moProcess ? glGuard([this] { mpStartWatchdog(oTimeToQuit); }) : S_OK;
-    const ScopeExit stopWatchdog([this] { mvStopWatchdog(); });
+    std::optional<Watchdog::Watch> watch;
+    const HRESULT watched =
+        moProcess ? glGuard([&] { watch.emplace(moWatchdog, moProcess.miGetID(), oTimeToQuit); }) : S_OK;
 
     // Let go before the wait for the end: a reference can keep a server alive, one to a dead server costs
     // handles, and letting go is a call that a server on its way out may leave unanswered.
-    const ScopeExit letGo([this] { mpApplication.mvReset(); });
-    mvDisconnectEvents();
-    if (FAILED(reason))
-        return reason;
-    return FAILED(watched) ? watched : glGuard([this] { mvCloseApplication(); });
+    return glGuard([&] {
+        const ScopeExit letGo([this] { mpApplication.mvReset(); });
+        mvDisconnectEvents();
+        if (FAILED(reason))
+            return reason;
+        return FAILED(watched) ? watched : glGuard([this] { mvCloseApplication(); });
+    });
 }
 
 void QVManager::mvCloseApplication() const
@@ -199,10 +209,14 @@ void QVManager::mvCloseApplication() const
     glCheck(mpApplication->QuitSession());
 }
 
+Watchdog::Watch QVManager::moWatch(std::chrono::seconds patience)
+{
+    return {moWatchdog, moProcess.miGetID(), patience};
+}
+
 std::wstring QVManager::moGetBuildText()
 {
-    mpStartWatchdog(oTimeToQuit);
-    const ScopeExit stopWatchdog([this] { mvStopWatchdog(); });
+    const auto watch = moWatch(oTimeToQuit);
     _bstr_t build;
     _bstr_t servicePack;
     _bstr_t hotFixes;
@@ -211,7 +225,7 @@ std::wstring QVManager::moGetBuildText()
 }
 
 // The first text stays: a later failure is only a consequence.
-HRESULT QVManager::mlFail(HRESULT code, TextId text)
+HRESULT QVManager::mlFail(HRESULT code, TextId text) noexcept
 {
     if (moLastError.empty())
         glGuard([&] { moLastError = goLocalFormat(text, mlQVVersion); });

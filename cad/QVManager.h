@@ -1,13 +1,16 @@
 // The driver of the CAD application: starts it, watches it, has it run macros, and stops it.
+//
+// Each operation fails in one way only: one that answers an HRESULT never raises, and one that raises answers
+// none.
 #pragma once
 
 #include "cad/CQVDocument.h"
 #include "cad/CadProcess.h"
+#include "cad/StartupEntries.h"
+#include "cad/Watchdog.h"
 #include "util/LocalText.h"
-#include "util/Registry.h"
 
-#include <atomic>
-#include <chrono>
+#include <optional>
 #include <shared_mutex>
 
 class ProcessJob;
@@ -54,9 +57,9 @@ public:
 
     // A start that fails leaves no process. A failing reason for a stop skips the polite close; a stop itself
     // fails only when the process is still there.
-    [[nodiscard]] HRESULT mlStart();
-    [[nodiscard]] HRESULT mlRestart(HRESULT reason);
-    HRESULT mlStop(HRESULT reason);
+    [[nodiscard]] HRESULT mlStart() noexcept;
+    [[nodiscard]] HRESULT mlRestart(HRESULT reason) noexcept;
+    HRESULT mlStop(HRESULT reason) noexcept;
 
     // Both restart the application as needed, and raise when that does not help.
     void mvRunMacro(std::wstring_view text);
@@ -73,15 +76,15 @@ private:
     struct MacroResult;
 
     // Starting
-    [[nodiscard]] HRESULT mlFindClass(CLSID& id);
-    [[nodiscard]] HRESULT mlLaunchAndPrepare(const CLSID& id);
+    [[nodiscard]] HRESULT mlFindClass(CLSID& id) noexcept;
+    [[nodiscard]] HRESULT mlLaunchAndPrepare(const CLSID& id) noexcept;
     void mvLaunch(const CLSID& id);
     void mvStartProcess(const std::wstring& commandLine, const ProcessJob* job);
-    [[nodiscard]] HRESULT mlPrepareApplication();
+    [[nodiscard]] HRESULT mlPrepareApplication() noexcept;
     void mvHideApplication() const;
-    [[nodiscard]] HRESULT mlDetachAndClose(HRESULT reason);
+    [[nodiscard]] HRESULT mlDetachAndClose(HRESULT reason) noexcept;
     void mvCloseApplication() const;
-    HRESULT mlFail(HRESULT code, TextId text);
+    HRESULT mlFail(HRESULT code, TextId text) noexcept;
 
     // The installation
     [[nodiscard]] std::wstring moGetAppExePath(const CLSID& id);
@@ -99,29 +102,22 @@ private:
     [[nodiscard]] MacroResult moRunWithRetries(const std::wstring& path);
     [[nodiscard]] MacroResult moRunOnce(const std::wstring& path);
 
-    // The watchdog. It ends the process when it has watched for longer than its patience.
-    HANDLE mpStartWatchdog(std::chrono::seconds patience = std::chrono::minutes(30));
-    void mvStopWatchdog() noexcept;
-    static DWORD WINAPI mlWatchdog(void* manager) noexcept;
-    static BOOL CALLBACK mzAnswerPopUp(HWND window, LPARAM processId) noexcept;
-
-    // Start-up add-ins
-    void mvDisableStartupEntries(const std::wstring& parentPath);
-    void mvRestoreStartupEntries();
+    // A box of the application's can hold any call to it, so every call is made during a watch.
+    [[nodiscard]] Watchdog::Watch moWatch(std::chrono::seconds patience = std::chrono::minutes(30));
 
     // Documents
-    [[nodiscard]] HRESULT mlConnectEvents();
+    [[nodiscard]] HRESULT mlConnectEvents() noexcept;
     void mvDisconnectEvents();
     void mvTakeEvent(const std::function<void()>& handler);
-    HRESULT mlOnAppEvent22() { return mlAttachOpenDocuments(); }
-    HRESULT mlOnAppEvent7() { return mlAttachOpenDocuments(); }
-    HRESULT mlOnAppEvent12() { return mlAttachOpenDocuments(); }
+    HRESULT mlOnAppEvent22() noexcept { return mlAttachOpenDocuments(); }
+    HRESULT mlOnAppEvent7() noexcept { return mlAttachOpenDocuments(); }
+    HRESULT mlOnAppEvent12() noexcept { return mlAttachOpenDocuments(); }
     HRESULT mlAttachOpenDocuments() noexcept;
     void mvAttachDocument(IModelDocument* document);
-    HRESULT mlRemoveDocument(CQVDocument& sink);
-    [[nodiscard]] const RunOptions& moGetRunOptions() const { return moOptions; }
+    HRESULT mlRemoveDocument(CQVDocument& sink) noexcept;
+    [[nodiscard]] const RunOptions& moGetRunOptions() const noexcept { return moOptions; }
     [[nodiscard]] bool mbLeavesStaleViewItemNames() const;
-    void mvCountOutput() { ++mlInstanceAge; }
+    void mvCountOutput() noexcept { ++mlInstanceAge; }
 
     // The run
     KovManager* mpCollector = nullptr;
@@ -129,7 +125,7 @@ private:
     RunOptions moOptions;
     long mlQVVersion = 0;
     std::wstring moLastError;
-    std::map<std::wstring, Registry::Value> moStartupEntries; // what was switched off, by key
+    std::optional<StartupEntries> moStartupEntries;
 
     // The application in use
     CadProcess moProcess;
@@ -150,10 +146,5 @@ private:
     EventConnection moEvents;
     std::map<IUnknown*, std::shared_ptr<CQVDocument>> moDocuments; // by identity
 
-    // The watchdog's thread, and all that it touches
-    Handle mhWatchdog;
-    Handle mhStopWatchdog;
-    std::chrono::seconds moWatchdogPatience{};
-    std::atomic<DWORD> miProcessID = 0;
-    static inline std::atomic<bool> zmbProductTypeErrorDetected = false;
+    Watchdog moWatchdog;
 };

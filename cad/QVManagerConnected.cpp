@@ -213,7 +213,7 @@ bool QVManager::mbAttachIfConnected(DWORD processId, ProcessJob& launched)
 
     gvTrace(L"Found correct QV process: %ld", processId);
     launched.mvKeep(processId);
-    miProcessID = processId;
+    moWatchdog.mvFollow(processId);
     moProcess = std::move(process);
     mpApplication = application;
     return true;

@@ -3,21 +3,23 @@
 
 #include <mutex>
 
-HRESULT QVManager::mlConnectEvents()
+HRESULT QVManager::mlConnectEvents() noexcept
 {
-    static constexpr std::pair<DISPID, HRESULT (QVManager::*)()> handlers[] = {
+    static constexpr std::pair<DISPID, HRESULT (QVManager::*)() noexcept> handlers[] = {
         {qvApp_DocumentLoaded, &QVManager::mlOnAppEvent22},
         {qvApp_DocumentActivated, &QVManager::mlOnAppEvent7},
         {qvApp_DocumentOpened, &QVManager::mlOnAppEvent12},
     };
 
     mbTakesEvents = true;
-    return moEvents.mlAdvise(mpApplication, DIID_DQorvappEvents, [this](DISPID event, const DISPPARAMS&) {
-        for (const auto& entry : handlers)
-        {
-            if (entry.first == event)
-                mvTakeEvent([&] { (this->*entry.second)(); });
-        }
+    return glGuard([this] {
+        return moEvents.mlAdvise(mpApplication, DIID_DQorvappEvents, [this](DISPID event, const DISPPARAMS&) {
+            for (const auto& entry : handlers)
+            {
+                if (entry.first == event)
+                    mvTakeEvent([&] { (this->*entry.second)(); });
+            }
+        });
     });
 }
 
@@ -65,7 +67,7 @@ void QVManager::mvAttachDocument(IModelDocument* document)
     moDocuments.emplace(identity, sink);
 }
 
-HRESULT QVManager::mlRemoveDocument(CQVDocument& sink)
+HRESULT QVManager::mlRemoveDocument(CQVDocument& sink) noexcept
 {
     std::erase_if(moDocuments, [&](const auto& entry) { return entry.second.get() == &sink; });
     return sink.mlDetach();

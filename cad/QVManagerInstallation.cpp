@@ -61,18 +61,20 @@ bool gbNeedsRegressionMode(int package, std::optional<CadRevision> version)
     return package == 0 && !(version > CadRevision{21, 2});
 }
 
-HRESULT QVManager::mlFindClass(CLSID& id)
+HRESULT QVManager::mlFindClass(CLSID& id) noexcept
 {
-    const std::wstring progId =
-        mlQVVersion == 0 ? oProgId : goFormat(L"%s.%d", oProgId, mlQVVersion - iYearOfMajorZero);
-    HRESULT code = CLSIDFromProgID(progId.c_str(), &id);
-    if (FAILED(code) && mlQVVersion > 0)
-    {
-        code = CLSIDFromProgID(oProgId, &id);
-        mlQVVersion = SUCCEEDED(code) ? 0 : mlQVVersion;
-    }
-    gvTrace(L"mlQVVersion : %ld && hRes : %ld", mlQVVersion, code);
-    return code;
+    return glGuard([&] {
+        const std::wstring progId =
+            mlQVVersion == 0 ? oProgId : goFormat(L"%s.%d", oProgId, mlQVVersion - iYearOfMajorZero);
+        HRESULT code = CLSIDFromProgID(progId.c_str(), &id);
+        if (FAILED(code) && mlQVVersion > 0)
+        {
+            code = CLSIDFromProgID(oProgId, &id);
+            mlQVVersion = SUCCEEDED(code) ? 0 : mlQVVersion;
+        }
+        gvTrace(L"mlQVVersion : %ld && hRes : %ld", mlQVVersion, code);
+        return code;
+    });
 }
 
 // From the class registration it comes as it stands there: perhaps quoted, perhaps with arguments.

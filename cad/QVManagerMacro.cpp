@@ -3,7 +3,6 @@
 
 #include "cad/MacroFile.h"
 #include "cad/Trace.h"
-#include "framework/ScopeExit.h"
 
 namespace
 {
@@ -75,7 +74,7 @@ QVManager::MacroResult QVManager::moRunWithRetries(const std::wstring& path)
         MacroResult result = moRunOnce(path);
         gvTrace(L"Running macro success: %d, result: %ld, iTries: %d", result.mbSucceeded, result.mlCall,
                 tries);
-        if (zmbProductTypeErrorDetected)
+        if (moWatchdog.mbSawProductTypeError())
         {
             result.mlCall = E_FAIL;
             tries = ++productTypeErrors <= iProductTypeRetries ? 2 : 1;
@@ -95,8 +94,7 @@ QVManager::MacroResult QVManager::moRunOnce(const std::wstring& path)
 {
     const _bstr_t module = L"QVMacro1";
     const _bstr_t procedure = L"main";
-    mpStartWatchdog();
-    const ScopeExit stopWatchdog([this] { mvStopWatchdog(); });
+    const auto watch = moWatch();
 
     MacroResult result;
     if (moRevision.miMajor >= iFirstMajorWithErrorCodes)
@@ -107,12 +105,13 @@ QVManager::MacroResult QVManager::moRunOnce(const std::wstring& path)
     return result;
 }
 
-HRESULT QVManager::mlRestart(HRESULT reason)
+HRESULT QVManager::mlRestart(HRESULT reason) noexcept
 {
     ++mlConsequentRestarts;
+    const bool productTypeError = moWatchdog.mbSawProductTypeError();
     gvTrace(L"Restarting QV, mlConsequentRestarts: %ld, zmbProductTypeErrorDetected: %d", mlConsequentRestarts,
-            zmbProductTypeErrorDetected.load());
-    if (zmbProductTypeErrorDetected)
+            productTypeError);
+    if (productTypeError)
     {
         mbForcedRegression = true;
         mlConsequentRestarts = 0;

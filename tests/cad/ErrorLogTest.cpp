@@ -9,7 +9,7 @@ protected:
     {
         mpInstance->moVariables = variables;
         mpInstance->moGuid = L"id";
-        moContext.mlInitTask(mpVault, mpInstance, {});
+        moContext.mvInitTask(mpVault, mpInstance, {});
         return moContext.moGetErrorLogPath();
     }
 

@@ -1,8 +1,10 @@
-// The thread that answers the application's pop-ups while nobody sits in front of it.
-#include "cad/QVManager.h"
+#include "cad/Watchdog.h"
 
-#include "framework/Handle.h"
+#include "cad/CadProcess.h"
+#include "framework/ComError.h"
 #include "util/Wait.h"
+
+#include <string_view>
 
 using namespace std::chrono_literals;
 
@@ -48,41 +50,41 @@ void gvPostKey(HWND window, WPARAM key)
 }
 } // namespace
 
-HANDLE QVManager::mpStartWatchdog(std::chrono::seconds patience)
+void Watchdog::mvStart(DWORD processId, std::chrono::seconds patience)
 {
-    mvStopWatchdog();
-    zmbProductTypeErrorDetected = false;
-    moWatchdogPatience = patience;
+    mvStop();
+    mbProductTypeError = false;
+    miProcessID = processId;
+    moPatience = patience;
 
-    mhStopWatchdog = Handle(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    gvCheckWin32(mhStopWatchdog != nullptr);
-    mhWatchdog = Handle(CreateThread(nullptr, 0, mlWatchdog, this, 0, nullptr));
-    gvCheckWin32(mhWatchdog != nullptr);
-    return mhWatchdog;
+    mhStop = Handle(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    gvCheckWin32(mhStop != nullptr);
+    mhThread = Handle(CreateThread(nullptr, 0, mlWatch, this, 0, nullptr));
+    gvCheckWin32(mhThread != nullptr);
 }
 
-void QVManager::mvStopWatchdog() noexcept
+void Watchdog::mvStop() noexcept
 {
-    if (mhWatchdog)
+    if (mhThread)
     {
-        SetEvent(mhStopWatchdog);
-        WaitForSingleObject(mhWatchdog, INFINITE);
+        SetEvent(mhStop);
+        WaitForSingleObject(mhThread, INFINITE);
     }
-    mhWatchdog.reset();
-    mhStopWatchdog.reset();
+    mhThread.reset();
+    mhStop.reset();
 }
 
-DWORD WINAPI QVManager::mlWatchdog(void* manager) noexcept
+DWORD WINAPI Watchdog::mlWatch(void* watchdog) noexcept
 {
-    const QVManager& self = *static_cast<const QVManager*>(manager);
-    if (gbWait(0s, self.mhStopWatchdog))
+    Watchdog& self = *static_cast<Watchdog*>(watchdog);
+    if (gbWait(0s, self.mhStop))
         return 0;
 
     // A pass takes a second.
-    for (auto pass = self.moWatchdogPatience.count(); pass > 0; --pass)
+    for (auto pass = self.moPatience.count(); pass > 0; --pass)
     {
-        EnumWindows(mzAnswerPopUp, self.miProcessID);
-        if (gbWait(1s, self.mhStopWatchdog))
+        EnumWindows(mzAnswerPopUp, reinterpret_cast<LPARAM>(&self));
+        if (gbWait(1s, self.mhStop))
             return 0;
     }
 
@@ -93,15 +95,16 @@ DWORD WINAPI QVManager::mlWatchdog(void* manager) noexcept
     return 0;
 }
 
-BOOL CALLBACK QVManager::mzAnswerPopUp(HWND window, LPARAM processId) noexcept
+BOOL CALLBACK Watchdog::mzAnswerPopUp(HWND window, LPARAM watchdog) noexcept
 {
+    Watchdog& self = *reinterpret_cast<Watchdog*>(watchdog);
     DWORD owner = 0;
-    if (!GetWindowThreadProcessId(window, &owner) || owner != processId)
+    if (!GetWindowThreadProcessId(window, &owner) || owner != self.miProcessID)
         return TRUE;
 
     const Answer answer = geChooseAnswer(window);
     if (answer == Answer::ProductTypeError)
-        zmbProductTypeErrorDetected = true;
+        self.mbProductTypeError = true;
 
     if (answer == Answer::Close)
         PostMessageW(window, WM_CLOSE, 0, 0);

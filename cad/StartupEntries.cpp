@@ -1,5 +1,8 @@
-// Keeping the user's add-ins, which may open dialogs, from starting with the application.
-#include "cad/QVManager.h"
+#include "cad/StartupEntries.h"
+
+#include "util/Text.h"
+
+#include <utility>
 
 namespace
 {
@@ -16,29 +19,25 @@ bool gbSwitchOff(Registry& entry, const Registry::Value& value)
 }
 } // namespace
 
-void QVManager::mvSuppressAddInStartup(bool restore)
+StartupEntries::StartupEntries()
 {
-    if (restore)
-        return mvRestoreStartupEntries();
-
-    moStartupEntries.clear();
     for (const wchar_t* parent : oParentKeys)
-        mvDisableStartupEntries(parent);
+        mvSwitchOffUnder(parent);
 }
 
-void QVManager::mvDisableStartupEntries(const std::wstring& parentPath)
+void StartupEntries::mvRestore() noexcept
+{
+    for (const auto& [path, value] : std::exchange(moSwitchedOff, {}))
+        Registry(HKEY_CURRENT_USER, path, iAccess).mbWrite(nullptr, value);
+}
+
+void StartupEntries::mvSwitchOffUnder(const std::wstring& parentPath)
 {
     for (const std::wstring& name : Registry(HKEY_CURRENT_USER, parentPath).moListSubKeys())
     {
         const std::wstring path = goFormat(LR"(%s\%s)", parentPath, name);
         Registry entry(HKEY_CURRENT_USER, path, iAccess);
         if (const auto value = entry.moRead(nullptr); value && gbSwitchOff(entry, *value))
-            moStartupEntries.emplace(path, *value);
+            moSwitchedOff.emplace(path, *value);
     }
-}
-
-void QVManager::mvRestoreStartupEntries()
-{
-    for (const auto& [path, value] : moStartupEntries)
-        Registry(HKEY_CURRENT_USER, path, iAccess).mbWrite(nullptr, value);
 }
