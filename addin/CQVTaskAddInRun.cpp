@@ -196,7 +196,7 @@ HRESULT CQVTaskAddIn::mlEndRun(const Run& run, HRESULT result) noexcept
 {
     IKovTaskInstance* instance = run.mpInstance;
     FirstFailure end(result);
-    end.mvTakeGuarded([&] { return moCad.mlStop(S_OK); });
+    end.mvTake(moCad.mlStop(S_OK));
     if (run.miProgressTotal > 1 && meTaskType != TaskType::Print)
         glGuard(
             [&] { instance->mlSetProgressPos(run.miProgressTotal - 1, goBstr(goLocalText(oAddingFiles))); });
