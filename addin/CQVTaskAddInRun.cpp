@@ -76,7 +76,7 @@ HRESULT CQVTaskAddIn::mlRunFiles(Run& run, SAFEARRAY* files) noexcept
         return begun;
 
     const HRESULT result = glGuard([&] {
-        moMacros.mvInitTask(run.mpVault, run.mpInstance, run.moScript);
+        moMacros.mlInitTask(run.mpVault, run.mpInstance, run.moScript);
         mvCheckPause(run);
         moVault.mvGetFiles(run.mpVault, run.mpInstance, files, run.moSources, true);
         if (!run.moSources.empty())
@@ -130,7 +130,7 @@ void CQVTaskAddIn::mvProcessFile(Run& run, size_t index)
     mvCheckPause(run);
 
     // From here the file's own log is in hand, and also takes what goes wrong with its side files.
-    moMacros.mvSetFile(file, file.moConfiguration, file.miProjID, file.miVersionInHand());
+    moMacros.mlSetFile(file, file.moConfiguration, file.miProjID, file.miVersionInHand());
     moVault.mvCheckOutFile(moMacros.moGetErrorLogPath());
     if (meTaskType == TaskType::Convert)
         mvPrepareSideFiles(run, file);

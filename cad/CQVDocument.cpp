@@ -97,11 +97,11 @@ HRESULT CQVDocument::mlAttach() noexcept
         return moEvents.mlAdvise(mpDocument, events->moId,
                                  [events, run = moBindEvents()](DISPID event, const auto& arguments) {
                                      if (event == qvDoc_Saving || event == events->miPublishing)
-                                         run(&CQVDocument::mvOnOutputWritten, goFirstArgument(arguments));
+                                         run(&CQVDocument::mlOnOutputWritten, goFirstArgument(arguments));
                                      else if (event == events->miExporting)
-                                         run(&CQVDocument::mvOnFlatPatternWritten, goFirstArgument(arguments));
+                                         run(&CQVDocument::mlOnFlatPatternWritten, goFirstArgument(arguments));
                                      else if (event == qvDoc_Destroyed)
-                                         run(&CQVDocument::mvOnDestroy, {});
+                                         run(&CQVDocument::mlOnDestroy, {});
                                  });
     });
 }
@@ -128,13 +128,13 @@ HRESULT CQVDocument::mlDetach() noexcept
     return code;
 }
 
-void CQVDocument::mvOnOutputWritten(const std::wstring& path)
+void CQVDocument::mlOnOutputWritten(const std::wstring& path)
 {
     if (!mbIsPartDxfOrDwg(path))
         mvRecordOutput(path, false);
 }
 
-void CQVDocument::mvOnFlatPatternWritten(const std::wstring& path)
+void CQVDocument::mlOnFlatPatternWritten(const std::wstring& path)
 {
     if (!mbIsPartDxfOrDwg(path))
         return;
@@ -150,7 +150,7 @@ void CQVDocument::mvOnFlatPatternWritten(const std::wstring& path)
         mvRecordOutput(file, false);
 }
 
-void CQVDocument::mvOnDestroy(const std::wstring&)
+void CQVDocument::mlOnDestroy(const std::wstring&)
 {
     moManager.mlRemoveDocument(*this);
 }

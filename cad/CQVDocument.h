@@ -23,9 +23,9 @@ private:
     [[nodiscard]] auto moBindEvents();
     void mvAttachViews();
 
-    void mvOnOutputWritten(const std::wstring& path);
-    void mvOnFlatPatternWritten(const std::wstring& path);
-    void mvOnDestroy(const std::wstring&);
+    void mlOnOutputWritten(const std::wstring& path);
+    void mlOnFlatPatternWritten(const std::wstring& path);
+    void mlOnDestroy(const std::wstring&);
     void mvOnViewEvent(const std::wstring&);
 
     [[nodiscard]] bool mbIsPartDxfOrDwg(const std::wstring& path) const;

@@ -17,7 +17,7 @@ public:
         return glGuard([this] {
             return moEvents.mlAdvise(
                 mpView, DIID_DModelViewEvents,
-                [onPrinting = moOnPrinting](DISPID event, const auto&) { mvOnViewEvent(event, onPrinting); });
+                [onPrinting = moOnPrinting](DISPID event, const auto&) { mlOnViewEvent(event, onPrinting); });
         });
     }
 
@@ -29,7 +29,7 @@ public:
 
 private:
     // Static, as an event that is under way may outlast the view.
-    static void mvOnViewEvent(DISPID event, const std::function<void()>& onPrinting)
+    static void mlOnViewEvent(DISPID event, const std::function<void()>& onPrinting)
     {
         if (event == qvView_Printing)
             onPrinting();

@@ -47,7 +47,7 @@ std::wstring goReadCardText(const ComPtr<KovCardValues>& card, const std::wstrin
 }
 } // namespace
 
-void MacroContext::mvInitTask(KovVaultEx* vault, IKovTaskInstance* instance, std::wstring_view script)
+void MacroContext::mlInitTask(KovVaultEx* vault, IKovTaskInstance* instance, std::wstring_view script)
 {
     *this = MacroContext();
     mpVault = vault;
@@ -72,7 +72,7 @@ void MacroContext::mvInitTask(KovVaultEx* vault, IKovTaskInstance* instance, std
     mbNeedsLatestRevision = uses(MacroTag::LatestRevision);
 }
 
-void MacroContext::mvSetFile(const KovManager::File& file, const std::wstring& configuration, int folderId,
+void MacroContext::mlSetFile(const KovManager::File& file, const std::wstring& configuration, int folderId,
                              int version)
 {
     miFolderID = folderId;

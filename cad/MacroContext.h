@@ -13,8 +13,8 @@ class MacroContext final : public VaultErrorLog, public VaultTrace
 {
 public:
     // Forgets the earlier task, also when it fails.
-    void mvInitTask(KovVaultEx* vault, IKovTaskInstance* instance, std::wstring_view script);
-    void mvSetFile(const KovManager::File& file, const std::wstring& configuration, int folderId, int version);
+    void mlInitTask(KovVaultEx* vault, IKovTaskInstance* instance, std::wstring_view script);
+    void mlSetFile(const KovManager::File& file, const std::wstring& configuration, int folderId, int version);
 
     // The build text is the CAD application's, and tells its year.
     [[nodiscard]] std::wstring moBuildMacro(std::wstring buildText);

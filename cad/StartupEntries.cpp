@@ -22,16 +22,16 @@ bool gbSwitchOff(Registry& entry, const Registry::Value& value)
 StartupEntries::StartupEntries()
 {
     for (const wchar_t* parent : oParentKeys)
-        mvSwitchOffUnder(parent);
+        mvDisableStartupEntries(parent);
 }
 
-void StartupEntries::mvRestore() noexcept
+void StartupEntries::mvRestoreStartupEntries() noexcept
 {
     for (const auto& [path, value] : std::exchange(moSwitchedOff, {}))
         Registry(HKEY_CURRENT_USER, path, iAccess).mbWrite(nullptr, value);
 }
 
-void StartupEntries::mvSwitchOffUnder(const std::wstring& parentPath)
+void StartupEntries::mvDisableStartupEntries(const std::wstring& parentPath)
 {
     for (const std::wstring& name : Registry(HKEY_CURRENT_USER, parentPath).moListSubKeys())
     {

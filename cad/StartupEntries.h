@@ -12,13 +12,13 @@ public:
     StartupEntries();
     StartupEntries(const StartupEntries&) = delete;
     StartupEntries& operator=(const StartupEntries&) = delete;
-    ~StartupEntries() { mvRestore(); }
+    ~StartupEntries() { mvRestoreStartupEntries(); }
 
     // Once: what is put back is forgotten. An entry that cannot be opened any more stays as it is.
-    void mvRestore() noexcept;
+    void mvRestoreStartupEntries() noexcept;
 
 private:
-    void mvSwitchOffUnder(const std::wstring& parentPath);
+    void mvDisableStartupEntries(const std::wstring& parentPath);
 
     std::map<std::wstring, Registry::Value> moSwitchedOff; // by key
 };

@@ -50,17 +50,18 @@ void gvPostKey(HWND window, WPARAM key)
 }
 } // namespace
 
-void Watchdog::mvStart(DWORD processId, std::chrono::seconds patience)
+HANDLE Watchdog::mpStartWatchdog(DWORD processId, std::chrono::seconds patience)
 {
     mvStop();
-    mbProductTypeError = false;
+    zmbProductTypeErrorDetected = false;
     miProcessID = processId;
     moPatience = patience;
 
     mhStop = Handle(CreateEventW(nullptr, FALSE, FALSE, nullptr));
     gvCheckWin32(mhStop != nullptr);
-    mhThread = Handle(CreateThread(nullptr, 0, mlWatch, this, 0, nullptr));
+    mhThread = Handle(CreateThread(nullptr, 0, mlWatchdog, this, 0, nullptr));
     gvCheckWin32(mhThread != nullptr);
+    return mhThread;
 }
 
 void Watchdog::mvStop() noexcept
@@ -74,7 +75,7 @@ void Watchdog::mvStop() noexcept
     mhStop.reset();
 }
 
-DWORD WINAPI Watchdog::mlWatch(void* watchdog) noexcept
+DWORD WINAPI Watchdog::mlWatchdog(void* watchdog) noexcept
 {
     Watchdog& self = *static_cast<Watchdog*>(watchdog);
     if (gbWait(0s, self.mhStop))
@@ -104,7 +105,7 @@ BOOL CALLBACK Watchdog::mzAnswerPopUp(HWND window, LPARAM watchdog) noexcept
 
     const Answer answer = geChooseAnswer(window);
     if (answer == Answer::ProductTypeError)
-        self.mbProductTypeError = true;
+        zmbProductTypeErrorDetected = true;
 
     if (answer == Answer::Close)
         PostMessageW(window, WM_CLOSE, 0, 0);

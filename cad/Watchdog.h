@@ -16,7 +16,7 @@ public:
     public:
         Watch(Watchdog& watchdog, DWORD processId, std::chrono::seconds patience) : moWatchdog(watchdog)
         {
-            watchdog.mvStart(processId, patience);
+            watchdog.mpStartWatchdog(processId, patience);
         }
         Watch(const Watch&) = delete;
         Watch& operator=(const Watch&) = delete;
@@ -31,8 +31,9 @@ public:
     Watchdog& operator=(const Watchdog&) = delete;
     ~Watchdog() { mvStop(); }
 
-    // Stops the earlier watch first, and forgets what it saw. Raises when the system gives no thread.
-    void mvStart(DWORD processId, std::chrono::seconds patience);
+    // Stops the earlier watch first, and forgets what it saw. Raises when the system gives no thread; answers
+    // the thread that watches.
+    HANDLE mpStartWatchdog(DWORD processId, std::chrono::seconds patience);
 
     // Returns once the thread is gone, so that nothing the watch did can overlap what the caller does next.
     void mvStop() noexcept;
@@ -41,11 +42,11 @@ public:
     void mvFollow(DWORD processId) noexcept { miProcessID = processId; }
 
     // Whether the last watch answered the box that says the application runs as the wrong product. Read it
-    // after a stop.
-    [[nodiscard]] bool mbSawProductTypeError() const noexcept { return mbProductTypeError; }
+    // after a stop. It is the process's, as the application's product is.
+    [[nodiscard]] static bool mbSawProductTypeError() noexcept { return zmbProductTypeErrorDetected; }
 
 private:
-    static DWORD WINAPI mlWatch(void* watchdog) noexcept;
+    static DWORD WINAPI mlWatchdog(void* watchdog) noexcept;
     static BOOL CALLBACK mzAnswerPopUp(HWND window, LPARAM watchdog) noexcept;
 
     Handle mhThread;
@@ -54,5 +55,5 @@ private:
     // What the thread reads.
     std::chrono::seconds moPatience{};
     std::atomic<DWORD> miProcessID = 0;
-    std::atomic<bool> mbProductTypeError = false;
+    static inline std::atomic<bool> zmbProductTypeErrorDetected = false;
 };

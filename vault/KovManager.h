@@ -116,7 +116,7 @@ private:
     bool mbAnnounceLocalFile(const std::wstring& path) const;
     [[nodiscard]] bool mbPrepareOutput(File& output) const;
     [[nodiscard]] std::optional<VaultFile> moFindOutput(const File& output) const;
-    void mvCreateVaultFolder(const File& output) const;
+    void mvCreateVaultFolders(const File& output) const;
     [[nodiscard]] FileIdRecord moAddKeptFile(const std::wstring& path) const;
     void mvReleaseKeptFile(const std::wstring& path) const;
 

@@ -107,17 +107,17 @@ std::optional<VaultFile> KovManager::moFindOutput(const File& output) const
     }
     catch (const _com_error&)
     {
-        mvCreateVaultFolder(output);
+        mvCreateVaultFolders(output);
         throw;
     }
     if (!existing || !existing->mpFile)
-        mvCreateVaultFolder(output);
+        mvCreateVaultFolders(output);
     return existing;
 }
 
 // Only under the root, and only when the vault lacks the folder. Whatever fails here shows again when the file
 // is written or added.
-void KovManager::mvCreateVaultFolder(const File& output) const
+void KovManager::mvCreateVaultFolders(const File& output) const
 {
     if (!output.mbUnderVaultRoot)
         return;

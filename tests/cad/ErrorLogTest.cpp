@@ -9,7 +9,7 @@ protected:
     {
         mpInstance->moVariables = variables;
         mpInstance->moGuid = L"id";
-        moContext.mvInitTask(mpVault, mpInstance, {});
+        moContext.mlInitTask(mpVault, mpInstance, {});
         return moContext.moGetErrorLogPath();
     }
 

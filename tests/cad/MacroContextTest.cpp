@@ -25,8 +25,8 @@ protected:
     // Without the lines around it.
     std::wstring moBuild(const std::wstring& script, const std::wstring& build = L"qv2018_SP1")
     {
-        moContext.mvInitTask(mpVault, mpInstance, script);
-        moContext.mvSetFile(moFile, moFile.moConfiguration, moFile.miProjID, 1);
+        moContext.mlInitTask(mpVault, mpInstance, script);
+        moContext.mlSetFile(moFile, moFile.moConfiguration, moFile.miProjID, 1);
         const std::wstring macro = moContext.moBuildMacro(build);
 
         const std::wstring header = L"' Please look at at ui_MacroFileAuthorized if you modify this macro.\n"
@@ -378,7 +378,7 @@ TEST_F(ConvertTemplateTest, LogsWhereTheRunLooksForTheLog)
     version.moState = L"CON";
     mpInstance->moVariables = {{L"OutputPath", L"<Revision>"},
                                {L"ErrorLogPath", LR"(\Logs\<Revision>\<WorkflowState>)"}};
-    moContext.mvInitTask(mpVault, mpInstance, L"");
+    moContext.mlInitTask(mpVault, mpInstance, L"");
     EXPECT_EQ(moContext.moGetErrorLogPath(),
               LR"(C:\Scratch\Vault\Logs\<Revision>\<WorkflowState>\)" + mpInstance->moGuid + L".log");
 

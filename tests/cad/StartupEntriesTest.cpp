@@ -20,7 +20,7 @@ TEST_F(StartupEntriesTest, PutsBackOnceWhetherToldOrDestroyed)
     // What the user switches off after the restore stays off.
     {
         StartupEntries suppressed;
-        suppressed.mvRestore();
+        suppressed.mvRestoreStartupEntries();
         EXPECT_EQ(entry.moRead(nullptr), on);
         entry.mbWrite(nullptr, off);
     }

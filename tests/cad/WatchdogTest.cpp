@@ -33,16 +33,16 @@ TEST_F(WatchdogTest, OnlyAWatchThatOutlastsItsPatienceEndsTheProcess)
     const std::pair<const char*, Ending> endings[] = {
         {"stopped",
          [](Watchdog& watchdog, DWORD id) {
-             watchdog.mvStart(id, 3s);
+             watchdog.mpStartWatchdog(id, 3s);
              watchdog.mvStop();
          }},
         {"started again",
          [](Watchdog& watchdog, DWORD id) {
-             watchdog.mvStart(id, 3s);
-             watchdog.mvStart(id, 1h);
+             watchdog.mpStartWatchdog(id, 3s);
+             watchdog.mpStartWatchdog(id, 1h);
          }},
         {"scoped", [](Watchdog& watchdog, DWORD id) { const Watchdog::Watch watch(watchdog, id, 3s); }},
-        {"destroyed", [](Watchdog&, DWORD id) { Watchdog().mvStart(id, 3s); }},
+        {"destroyed", [](Watchdog&, DWORD id) { Watchdog().mpStartWatchdog(id, 3s); }},
     };
     for (const auto& [ending, end] : endings)
     {
@@ -58,7 +58,7 @@ TEST_F(WatchdogTest, OnlyAWatchThatOutlastsItsPatienceEndsTheProcess)
     static_cast<void>(FastClock::mzTakeFullWaits());
     const Handle process = mhStartApplication();
     Watchdog watchdog;
-    watchdog.mvStart(GetProcessId(process), 3s);
+    watchdog.mpStartWatchdog(GetProcessId(process), 3s);
     ASSERT_EQ(WaitForSingleObject(process, 10 * iLongerThanThreePasses), WAIT_OBJECT_0);
     watchdog.mvStop();
     DWORD exitCode = 0;
@@ -73,14 +73,14 @@ TEST_F(WatchdogTest, AWatchTellsOfTheWrongProductUntilTheNextOneBegins)
     const Handle process = mhStartApplication();
     const DWORD id = GetProcessId(process);
     Watchdog watchdog;
-    watchdog.mvStart(id, 1h);
+    watchdog.mpStartWatchdog(id, 1h);
     for (int look = 0; look < 500 && moWorkstation.moDetailsOf(L"Answered").empty(); ++look)
         Sleep(10);
     watchdog.mvStop();
     EXPECT_THAT(moWorkstation.moDetailsOf(L"Answered"), ElementsAre(L"OK"));
     EXPECT_TRUE(watchdog.mbSawProductTypeError());
 
-    watchdog.mvStart(id, 1h);
+    watchdog.mpStartWatchdog(id, 1h);
     watchdog.mvStop();
     EXPECT_FALSE(watchdog.mbSawProductTypeError());
     mvEnd(process);
