@@ -17,8 +17,8 @@ class CConversionSettingsPageDlg;
 class CFileDetailsPageDlg;
 class CMenuCommandDlg;
 
-// The hooks answer an HRESULT and never raise; each step of the run either answers an HRESULT and never raises,
-// or raises what fails and answers no HRESULT.
+// Each member either answers an HRESULT and never raises, as the hooks do, or raises what fails and answers no
+// HRESULT.
 class CQVTaskAddIn final : public DispatchObject<IQVTaskAddIn, IKovAddIn5>
 {
 public:
@@ -46,8 +46,9 @@ private:
     // The set-up
     using PageList = std::vector<std::pair<TextId, HWND>>;
     void mvOpenPages(HWND parent, KovVaultEx* vault, KovTaskProperties* task);
-    [[nodiscard]] HRESULT mlSavePages(KovTaskProperties* task, std::wstring& refusingPage) const;
-    HRESULT mlSetMenuCommand(KovTaskProperties* task, TaskType type) const;
+    [[nodiscard]] std::optional<std::wstring> moFindRefusingPage() const;
+    [[nodiscard]] HRESULT mlStorePages(KovTaskProperties* task) const noexcept;
+    HRESULT mlSetMenuCommand(KovTaskProperties* task, TaskType type) const noexcept;
 
     // The launch
     void mvAskForFiles(IKovVault5* vault, IKovTaskInstance* instance, KovCmd& cmd, SAFEARRAY** files);

@@ -157,10 +157,13 @@ HRESULT CQVTaskAddIn::mlSetupConfirm(IKovVault5*, KovCmd& cmd) noexcept
             return S_OK;
         }
 
-        std::wstring refusingPage;
-        const HRESULT stored = gpPagesOf(meTaskType) ? mlSavePages(task, refusingPage) : S_OK;
-        if (stored == S_FALSE)
-            gvRefuse(cmd, refusingPage);
+        // A task of another type stores none of the pages that it was shown.
+        const bool stores = gpPagesOf(meTaskType) != nullptr;
+        HRESULT stored = S_OK;
+        if (const auto refusing = stores ? moFindRefusingPage() : std::nullopt)
+            gvRefuse(cmd, *refusing);
+        else if (stores)
+            stored = mlStorePages(task);
 
         const HRESULT written = mlSetMenuCommand(task, meTaskType);
         return FAILED(stored) ? stored : written;
@@ -177,19 +180,21 @@ void CQVTaskAddIn::mvOpenPages(HWND parent, KovVaultEx* vault, KovTaskProperties
     }
 }
 
-// S_FALSE, with the title of the first page that refuses its input, before anything is stored. The host finds
-// the page by the title that it was listed with. A page that could not be loaded answers that failure when
-// its turn to store comes, which stops the rest.
-HRESULT CQVTaskAddIn::mlSavePages(KovTaskProperties* task, std::wstring& refusingPage) const
+// The title of the first page that refuses its input, as the host listed it, so that it finds the page. Every
+// page is read before anything is stored.
+std::optional<std::wstring> CQVTaskAddIn::moFindRefusingPage() const
 {
     for (const auto& [title, page] : moSetupPages)
     {
         if (glReadControls(*page) == S_FALSE)
-        {
-            refusingPage = goLocalText(title);
-            return S_FALSE;
-        }
+            return goLocalText(title);
     }
+    return std::nullopt;
+}
+
+// A page that could not be loaded answers that failure when its turn to store comes, which stops the rest.
+HRESULT CQVTaskAddIn::mlStorePages(KovTaskProperties* task) const noexcept
+{
     for (const auto& [title, page] : moSetupPages)
     {
         if (const HRESULT result = page->mlStoreTaskValues(task); FAILED(result))
@@ -199,15 +204,17 @@ HRESULT CQVTaskAddIn::mlSavePages(KovTaskProperties* task, std::wstring& refusin
 }
 
 // An empty array removes the task's command.
-HRESULT CQVTaskAddIn::mlSetMenuCommand(KovTaskProperties* task, TaskType type) const
+HRESULT CQVTaskAddIn::mlSetMenuCommand(KovTaskProperties* task, TaskType type) const noexcept
 {
-    SafeArr<MenuCommandRecord> commands(mpMenuCommandPage && mpMenuCommandPage->mbIsDisplayed() ? 1 : 0);
-    for (MenuCommandRecord& command : commands)
-    {
-        command.miCommandID = static_cast<long>(type);
-        command.moMenuText = goBstr(mpMenuCommandPage->moGetMenuText()).Detach();
-        command.miFlags = iMenuCommandFlags;
-        command.moStatusText = goBstr(mpMenuCommandPage->moGetStatusText()).Detach();
-    }
-    return task->mlSetMenuCommands(commands.mpHandOver());
+    return glGuard([&] {
+        SafeArr<MenuCommandRecord> commands(mpMenuCommandPage && mpMenuCommandPage->mbIsDisplayed() ? 1 : 0);
+        for (MenuCommandRecord& command : commands)
+        {
+            command.miCommandID = static_cast<long>(type);
+            command.moMenuText = goBstr(mpMenuCommandPage->moGetMenuText()).Detach();
+            command.miFlags = iMenuCommandFlags;
+            command.moStatusText = goBstr(mpMenuCommandPage->moGetStatusText()).Detach();
+        }
+        return task->mlSetMenuCommands(commands.mpHandOver());
+    });
 }
