@@ -1,7 +1,6 @@
 // The driver of the CAD application: starts it, watches it, has it run macros, and stops it.
 //
-// Each operation fails in one way only: one that answers an HRESULT never raises, and one that raises answers
-// none.
+// An operation that answers an HRESULT never raises; one that raises what fails answers no HRESULT.
 #pragma once
 
 #include "cad/CQVDocument.h"
