@@ -80,7 +80,7 @@ void CFileDetailsPageDlg::mvFillList()
 {
     KovManager vault;
     std::vector<KovManager::File> files;
-    glGuard([&] { return vault.mlInit(mpVault, TaskType::Unknown, false); });
+    static_cast<void>(vault.mlInit(mpVault, TaskType::Unknown, false));
     if (FAILED(KovManager::mlReadFileLists(mpInstance, files, mbFinished)) ||
         FAILED(vault.mlQueryFileVersions(files)))
         return;

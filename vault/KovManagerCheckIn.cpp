@@ -13,11 +13,6 @@ constexpr long iPlainCheckIn = 1;
 constexpr long iCheckInWithReferences = 0x10001;
 constexpr wchar_t oAddError[] = L"Error adding a file to the vault.";
 
-HRESULT glQueueAdd(KovUtil_BatchAdd* batch, const std::wstring& path, long flags)
-{
-    return batch->mlAddFile(goBstr(path), goBstr(goFolderOf(path)), 0, nullptr, flags);
-}
-
 std::wstring goAddingText(const std::wstring& path)
 {
     return goFormat(L"Adding file '%s' from path.", path);
@@ -123,7 +118,8 @@ void KovManager::mvAddOutputs(KovVaultEx* vault, FailureReport& report)
         if (output.mbPrinted || output.mbInVault || !output.mbUnderVaultRoot || !gbFileExists(output.moPath))
             continue;
         const std::wstring& path = output.moCanonicalPath;
-        if (report.mbCheck(glQueueAdd(batch, path, 1), goAddingText(path)))
+        if (report.mbCheck(batch->mlAddFile(goBstr(path), goBstr(goFolderOf(path)), 0, nullptr, 1),
+                           goAddingText(path)))
             awaited.insert(path);
     }
     if (awaited.empty())
@@ -279,7 +275,7 @@ FileIdRecord KovManager::moAddKeptFile(const std::wstring& path) const
 {
     const auto batch = goCreateUtility<KovUtil_BatchAdd>(mpVault, KovUtility::Add);
     SafeArr<AddResultRecord> results;
-    glCheck(glQueueAdd(batch, path, 0));
+    glCheck(batch->mlAddFile(goBstr(path), goBstr(goFolderOf(path)), 0, nullptr, 0));
     glCheck(batch->mlCommit(1, results.moOut()));
     glCheck(results.miCount() > 0 ? results[0].mlResult : E_UNEXPECTED);
     return {results[0].miFileID, results[0].miFolderID};
