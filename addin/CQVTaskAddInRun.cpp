@@ -1,8 +1,8 @@
 // The run of a task instance, from its files to its final status.
 #include "addin/Run.h"
 
-#include "addin/FirstFailure.h"
 #include "addin/StlExportOverride.h"
+#include "framework/FirstFailure.h"
 #include "framework/ScopeExit.h"
 #include "util/OutputFormat.h"
 #include "util/Wait.h"

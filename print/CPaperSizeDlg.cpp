@@ -1,5 +1,6 @@
 #include "print/CPaperSizeDlg.h"
 
+#include "framework/FirstFailure.h"
 #include "print/PaperSizes.h"
 
 namespace
@@ -67,18 +68,15 @@ void CPaperSizeDlg::mvExchangeData(const DataExchange& exchange)
 void CPaperSizeDlg::mvLoad(IUnknown* task)
 {
     mvRequireWindow();
-    HRESULT failure = S_OK;
+    FirstFailure failure(S_OK);
     for (const TaskField& field : moFields())
-    {
-        const HRESULT result = glGuard([&] { field.mvLoad(task); });
-        failure = FAILED(failure) ? failure : result;
-    }
+        failure.mvTakeGuarded([&] { field.mvLoad(task); });
     mvWriteControls();
     mbEnableScaleOnPaint = true;
     mvInvalidate();
 
     // The page shows what it could read, but what it could not is never overwritten by a default.
-    glCheck(failure);
+    glCheck(failure.mlGet());
 }
 
 void CPaperSizeDlg::mvSave(IUnknown* task)

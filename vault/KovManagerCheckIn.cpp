@@ -1,6 +1,7 @@
 // Returning the outputs and the error log to the vault.
 #include "vault/KovManager.h"
 
+#include "framework/FirstFailure.h"
 #include "util/Path.h"
 #include "vault/CheckInCallback.h"
 #include "vault/TaskValues.h"
@@ -239,17 +240,14 @@ HRESULT KovManager::mlAddAndCheckInFile(const std::wstring& path) noexcept
 HRESULT KovManager::mlAddAndCheckInKeptFiles(const std::wstring& inHand) noexcept
 {
     // What the end of the run reported went to the log in hand, which no file may have named yet.
-    HRESULT result = glGuard([&] {
+    FirstFailure result(glGuard([&] {
         if (const std::wstring canonical = goCanonicalPath(inHand);
             !inHand.empty() && !mpFindKeptFile(canonical))
             moKeptFilesBefore.push_back({canonical});
-    });
+    }));
     for (const KeptFileBefore& log : moKeptFilesBefore)
-    {
-        const HRESULT code = mlAddAndCheckInFile(log.moPath);
-        result = FAILED(result) ? result : code;
-    }
-    return result;
+        result.mvTake(mlAddAndCheckInFile(log.moPath));
+    return result.mlGet();
 }
 
 const KovManager::KeptFileBefore* KovManager::mpFindKeptFile(const std::wstring& canonicalPath) const

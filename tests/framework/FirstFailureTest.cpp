@@ -1,4 +1,4 @@
-#include "addin/FirstFailure.h"
+#include "framework/FirstFailure.h"
 #include "tests/support/Testing.h"
 
 #include <new>
