@@ -131,7 +131,8 @@ void CQVTaskAddIn::mvProcessFile(Run& run, size_t index)
 
     // From here the file's own log is in hand, and also takes what goes wrong with its side files.
     moMacros.mlSetFile(file, file.moConfiguration, file.miProjID, file.miVersionInHand());
-    moVault.mvCheckOutFile(moMacros.moGetErrorLogPath());
+    const std::wstring log = moMacros.moGetErrorLogPath();
+    moVault.mvCheckOutFile(log);
     if (meTaskType == TaskType::Convert)
         mvPrepareSideFiles(run, file);
 
@@ -142,10 +143,9 @@ void CQVTaskAddIn::mvProcessFile(Run& run, size_t index)
     moVault.mvSetCurrentFile(&file);
     if (const auto macro = moBuildMacroFor(run, file))
     {
-        const auto logBefore = goFileStampOf(moMacros.moGetErrorLogPath());
+        const auto logBefore = goFileStampOf(log);
         moCad.mvRunMacro(*macro);
-        if (meTaskType == TaskType::Convert && !moVault.mbHasOutputsOf(file) &&
-            goFileStampOf(moMacros.moGetErrorLogPath()) == logBefore)
+        if (meTaskType == TaskType::Convert && !moVault.mbHasOutputsOf(file) && goFileStampOf(log) == logBefore)
             run.moSilentFiles.push_back(&file);
         moCad.mvCheckHealth();
     }
