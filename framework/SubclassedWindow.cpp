@@ -44,17 +44,35 @@ SubclassedWindow::SubclassedWindow()
 
 LRESULT SubclassedWindow::mlDispatch(const Message& message)
 {
-    const auto handlers = moMessages.find(message.miId);
-    return mlHandOn(message, handlers == moMessages.end() ? 0 : handlers->second.size());
+    static const MessageHandlers none;
+    const auto found = moMessages.find(message.miId);
+    const MessageHandlers& handlers = found == moMessages.end() ? none : found->second;
+    return mlHandOn(message, handlers, handlers.size());
 }
 
 // Handlers run from the last registered down; the default handling comes after the first.
-LRESULT SubclassedWindow::mlHandOn(const Message& message, size_t below)
+LRESULT SubclassedWindow::mlHandOn(const Message& message, const MessageHandlers& handlers, size_t below)
 {
-    const auto handlers = moMessages.find(message.miId);
-    if (handlers == moMessages.end() || below == 0)
+    if (below == 0)
         return DefSubclassProc(mhWindow, message.miId, message.miFirst, message.miSecond);
-    return handlers->second[below - 1](message, Rest(*this, message, below - 1));
+    return handlers[below - 1](message, Rest(*this, message, handlers, below - 1));
+}
+
+void SubclassedWindow::mvBeforeOthers(UINT id, std::function<void(const Message&)> work)
+{
+    mvOnMessage(id, [work = std::move(work)](const Message& message, const Rest& rest) {
+        work(message);
+        return rest();
+    });
+}
+
+void SubclassedWindow::mvAfterOthers(UINT id, std::function<void(const Message&)> work)
+{
+    mvOnMessage(id, [work = std::move(work)](const Message& message, const Rest& rest) {
+        const LRESULT result = rest();
+        work(message);
+        return result;
+    });
 }
 
 // A control is asked about its own news first.

@@ -29,25 +29,29 @@ protected:
         LPARAM miSecond;
     };
 
+    class Rest;
+    using MessageHandler = std::function<LRESULT(const Message&, const Rest&)>;
+    using MessageHandlers = std::vector<MessageHandler>;
+
     // What a message handler leaves a message to: the handlers of its id registered before it, and at last
     // the window's default handling.
     class Rest
     {
     public:
-        LRESULT operator()() const { return moWindow.mlHandOn(moMessage, miBelow); }
+        LRESULT operator()() const { return moWindow.mlHandOn(moMessage, moHandlers, miBelow); }
 
     private:
         friend SubclassedWindow;
-        Rest(SubclassedWindow& window, const Message& message, size_t below)
-            : moWindow(window), moMessage(message), miBelow(below)
+        Rest(SubclassedWindow& window, const Message& message, const MessageHandlers& handlers, size_t below)
+            : moWindow(window), moMessage(message), moHandlers(handlers), miBelow(below)
         {
         }
 
         SubclassedWindow& moWindow;
         const Message& moMessage;
+        const MessageHandlers& moHandlers;
         size_t miBelow;
     };
-    using MessageHandler = std::function<LRESULT(const Message&, const Rest&)>;
 
     // As the control id of a handler: this window's own commands and notifications, sent back by its parent.
     static constexpr int miReflected = -2;
@@ -75,6 +79,11 @@ protected:
     // what it leaves to the others, before or after its own work, and answers the message.
     void mvOnMessage(UINT id, MessageHandler handler) { moMessages[id].push_back(std::move(handler)); }
 
+    // For work that only adds to what the others and the default do, before them or after them, and leaves the
+    // answer to them.
+    void mvBeforeOthers(UINT id, std::function<void(const Message&)> work);
+    void mvAfterOthers(UINT id, std::function<void(const Message&)> work);
+
     // Tells the user what a handler raised. A control leaves that to the dialog around it.
     virtual void mvShowFailure(HRESULT code);
 
@@ -84,14 +93,14 @@ private:
     [[nodiscard]] static SubclassedWindow* mzFromHandle(HWND window) noexcept;
 
     LRESULT mlDispatch(const Message& message);
-    LRESULT mlHandOn(const Message& message, size_t below);
+    LRESULT mlHandOn(const Message& message, const MessageHandlers& handlers, size_t below);
     LRESULT mlOnCommand(const Message& message, const Rest& rest);
     LRESULT mlOnNotify(const Message& message, const Rest& rest);
     bool mbRunCommand(int id, UINT code);
     std::optional<LRESULT> moRunNotification(int id, NMHDR& header);
     void mvDetach() noexcept;
 
-    std::map<UINT, std::vector<MessageHandler>> moMessages;
+    std::map<UINT, MessageHandlers> moMessages;
     std::map<std::pair<int, UINT>, std::function<void()>> moCommands;
     std::map<std::pair<int, UINT>, std::function<LRESULT(NMHDR&)>> moNotifications;
 };

@@ -32,10 +32,7 @@ CFileDetailsPageDlg::CFileDetailsPageDlg(KovVaultEx* vault, IKovTaskInstance* in
     : LayoutDialog(IDD_DETAILS, nullptr), mpInstance(instance), mpVault(vault), meTaskType(type),
       mbFinished(finished)
 {
-    mvOnMessage(WM_DESTROY, [this](const Message&, const Rest& rest) {
-        OnDestroy();
-        return rest();
-    });
+    mvBeforeOthers(WM_DESTROY, [this](const Message&) { OnDestroy(); });
 }
 
 void CFileDetailsPageDlg::OnInitDialog()

@@ -45,25 +45,23 @@ LayoutDialog::LayoutDialog(int templateId, const wchar_t* layoutName)
     : Dialog(templateId), mpLayoutName(layoutName)
 {
     mvOnClick(ID_HELP, [this] { mvShowHelp(mpLayoutName); });
-    mvAfterDefault(WM_SIZE, [this](const Message&) { OnSize(); });
-    mvAfterDefault(WM_GETMINMAXINFO, [this](const Message& message) {
+    mvAfterOthersWhileLaidOut(WM_SIZE, [this](const Message&) { OnSize(); });
+    mvAfterOthersWhileLaidOut(WM_GETMINMAXINFO, [this](const Message& message) {
         if (miStyle() & WS_THICKFRAME)
             reinterpret_cast<MINMAXINFO*>(message.miSecond)->ptMinTrackSize = moSmallestSize;
     });
-    mvAfterDefault(WM_DESTROY, [this](const Message&) {
+    mvAfterOthersWhileLaidOut(WM_DESTROY, [this](const Message&) {
         mpLayout->mvDeInitialize();
         moAnchored.clear();
     });
 }
 
 // Only while the layout is there to work on.
-void LayoutDialog::mvAfterDefault(UINT id, std::function<void(const Message&)> handler)
+void LayoutDialog::mvAfterOthersWhileLaidOut(UINT id, std::function<void(const Message&)> work)
 {
-    mvOnMessage(id, [this, handler = std::move(handler)](const Message& message, const Rest& rest) {
-        const LRESULT result = rest();
+    mvAfterOthers(id, [this, work = std::move(work)](const Message& message) {
         if (mpLayout && mpLayout->mbIsStrWndInitialized())
-            handler(message);
-        return result;
+            work(message);
     });
 }
 

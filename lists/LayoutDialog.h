@@ -62,7 +62,7 @@ private:
         RECT moParentClient;
     };
 
-    void mvAfterDefault(UINT id, std::function<void(const Message&)> handler);
+    void mvAfterOthersWhileLaidOut(UINT id, std::function<void(const Message&)> work);
     void OnSize() const;
 
     const wchar_t* mpLayoutName;

@@ -34,15 +34,8 @@ VListCtrl::VListCtrl()
         return 0;
     });
     mvHandleInput();
-    const auto afterScrolling = [this](void (VListCtrl::*handler)(const Message&)) {
-        return [this, handler](const Message& message, const Rest& rest) {
-            const LRESULT result = rest();
-            (this->*handler)(message);
-            return result;
-        };
-    };
-    mvOnMessage(WM_MOUSEWHEEL, afterScrolling(&VListCtrl::OnMouseWheel));
-    mvOnMessage(WM_VSCROLL, afterScrolling(&VListCtrl::OnVScroll));
+    mvAfterOthers(WM_MOUSEWHEEL, [this](const Message& message) { OnMouseWheel(message); });
+    mvAfterOthers(WM_VSCROLL, [this](const Message& message) { OnVScroll(message); });
 }
 
 void VListCtrl::mvHandleInput()

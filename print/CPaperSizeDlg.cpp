@@ -29,10 +29,9 @@ CPaperSizeDlg::CPaperSizeDlg() : TaskPage(IDD_PAPER_SIZE, L"PaperSizeDlg")
         mvOnClick(id, [this, orientation = orientation] { miOrientation = orientation; });
 
     // The host shows its pages in its own time; the scale is set right before the page is first seen.
-    mvOnMessage(WM_PAINT, [this](const Message&, const Rest& rest) {
+    mvBeforeOthers(WM_PAINT, [this](const Message&) {
         if (std::exchange(mbEnableScaleOnPaint, false))
             mvEnableScale();
-        return rest();
     });
 }
 

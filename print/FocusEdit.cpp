@@ -29,16 +29,8 @@ FocusEdit::FocusEdit()
             return handled ? *handled : rest();
         });
     mvOnMessage(WM_GETDLGCODE, [](const Message&, const Rest& rest) { return rest() | DLGC_WANTALLKEYS; });
-    mvOnMessage(WM_KILLFOCUS, [this](const Message&, const Rest& rest) {
-        const LRESULT result = rest();
-        mvCommit();
-        return result;
-    });
-    mvOnMessage(WM_PASTE, [this](const Message&, const Rest& rest) {
-        const LRESULT result = rest();
-        mpOwner->mvOnPaste();
-        return result;
-    });
+    mvAfterOthers(WM_KILLFOCUS, [this](const Message&) { mvCommit(); });
+    mvAfterOthers(WM_PASTE, [this](const Message&) { mpOwner->mvOnPaste(); });
     mvOnMessage(giGetClassNameMessage(), [](const Message& message, const Rest&) {
         // Cut to the caller's buffer, and always terminated.
         auto* buffer = reinterpret_cast<wchar_t*>(message.miFirst);

@@ -69,11 +69,9 @@ PrintUIDlg::PrintUIDlg(KovCmd& cmd, SAFEARRAY** files, bool show)
     mvOnMessage(WM_ERASEBKGND, [this](const Message& message, const Rest& rest) {
         return OnEraseBackground(reinterpret_cast<HDC>(message.miFirst)) ? TRUE : rest();
     });
-    mvOnMessage(WM_GETMINMAXINFO, [](const Message& message, const Rest& rest) {
-        const LRESULT result = rest();
+    mvAfterOthers(WM_GETMINMAXINFO, [](const Message& message) {
         reinterpret_cast<MINMAXINFO*>(message.miSecond)->ptMinTrackSize = {oSmallestPrompt.cx,
                                                                            oSmallestPrompt.cy};
-        return result;
     });
 }
 

@@ -5,10 +5,9 @@
 CConvOpDlg::CConvOpDlg(int templateId, const wchar_t* layoutName, IUnknown* task, Window owner)
     : LayoutDialog(templateId, layoutName), mpTask(task), moOwner(owner)
 {
-    mvOnMessage(WM_COMMAND, [this](const Message& message, const Rest& rest) {
+    mvBeforeOthers(WM_COMMAND, [this](const Message& message) {
         if (HIWORD(message.miFirst) == BN_CLICKED)
             mvApplyRules();
-        return rest();
     });
 }
 

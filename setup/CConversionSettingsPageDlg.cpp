@@ -41,11 +41,9 @@ CConversionSettingsPageDlg::CConversionSettingsPageDlg(KovVaultEx* vault, IUnkno
                 [this](const Message&, const Rest&) -> LRESULT { return !mbLeave3DPanel(); });
     mvOnMessage(WM_TASK_GET_FORMAT_INDEX,
                 [this](const Message&, const Rest&) -> LRESULT { return moFormats().miSelection(); });
-    mvOnMessage(WM_SHOWWINDOW, [this](const Message& message, const Rest& rest) {
-        const LRESULT result = rest();
+    mvAfterOthers(WM_SHOWWINDOW, [this](const Message& message) {
         if (message.miFirst)
             mvShowChosenPanel();
-        return result;
     });
 }
 

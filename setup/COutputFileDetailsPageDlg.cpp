@@ -13,13 +13,12 @@ COutputFileDetailsPageDlg::COutputFileDetailsPageDlg(KovVaultEx* vault, KovTaskP
     mvOnClick(IDC_ADVANCED_SCRIPT, [this] { CScriptPageDlg::mzEditScript(mpTask, *this); });
 
     // The format may have changed while the page was hidden.
-    mvOnMessage(WM_SHOWWINDOW, [this](const Message& message, const Rest& rest) {
+    mvBeforeOthers(WM_SHOWWINDOW, [this](const Message& message) {
         if (message.miFirst)
         {
             moPrimary.mvRefresh();
             moSecondary.mvRefresh();
         }
-        return rest();
     });
 }
 
