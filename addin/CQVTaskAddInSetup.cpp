@@ -98,16 +98,6 @@ std::span<const PageRow> goPagesShownFor(TaskType type)
     return pages ? pages->moRows : oScriptPages;
 }
 
-// S_FALSE when the page refuses its input. A page whose load failed is not read, except the File Card page: its
-// rows are the administrator's whatever the load read, and a row that its stored line cannot hold stays
-// refused.
-[[nodiscard]] HRESULT glReadControls(TaskPage& page) noexcept
-{
-    if (!dynamic_cast<const CFileCardPageDlg*>(&page))
-        return page.mlReadControls();
-    return glGuard([&] { return page.mbReadControls() ? S_OK : S_FALSE; });
-}
-
 // The host keeps its dialog open, at that page.
 void gvRefuse(KovCmd& cmd, const std::wstring& pageName)
 {
@@ -186,7 +176,7 @@ std::optional<std::wstring> CQVTaskAddIn::moFindRefusingPage() const
 {
     for (const auto& [title, page] : moSetupPages)
     {
-        if (glReadControls(*page) == S_FALSE)
+        if (page->mlReadControls() == S_FALSE)
             return goLocalText(title);
     }
     return std::nullopt;

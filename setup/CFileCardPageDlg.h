@@ -19,6 +19,9 @@ private:
     void mvSave(IUnknown* task) override;
     void mvExchangeData(const DataExchange& exchange) override;
 
+    // A row that its stored line cannot hold is refused even when the page could not be loaded.
+    [[nodiscard]] bool mbReadsWithoutLoad() const override { return true; }
+
     void mvLoadImages();
     void mvLoadVariables();
     void mvFillCombos() const;

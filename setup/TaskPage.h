@@ -48,11 +48,12 @@ public:
     }
 
     // S_FALSE when the page refuses its input. A page that could not be loaded is not read, so that it
-    // never complains of controls that its load left empty.
+    // never complains of controls that its load left empty, unless its input stands without its load.
     [[nodiscard]] HRESULT mlReadControls() noexcept
     {
         return glGuard([&] {
-            glCheck(mlLoadResult);
+            if (!mbReadsWithoutLoad())
+                glCheck(mlLoadResult);
             return mbReadControls() ? S_OK : S_FALSE;
         });
     }
@@ -72,6 +73,9 @@ protected:
     // Both raise what fails.
     virtual void mvLoad(IUnknown* task) = 0;
     virtual void mvSave(IUnknown* task) = 0;
+
+    // For a page whose controls hold only what the administrator put there, whatever its load read.
+    [[nodiscard]] virtual bool mbReadsWithoutLoad() const { return false; }
 
     // For a page whose settings live in its controls: they end with its window.
     void mvRequireWindow() const { glCheck(mhWindow ? S_OK : E_UNEXPECTED); }
