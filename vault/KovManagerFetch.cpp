@@ -19,6 +19,16 @@ KovManager::File& goAppendSource(KovManager::Sources& sources, const std::wstrin
     return source;
 }
 
+// A file that the list names twice, on its own or in a folder, is one source, as it was named first.
+void gvDropRepeatedFiles(KovManager::Sources& sources, size_t first)
+{
+    std::set<std::wstring, LessNoCase> named;
+    const auto repeated = std::remove_if(
+        sources.begin() + static_cast<std::ptrdiff_t>(first), sources.end(),
+        [&](const auto& source) { return !named.insert(goCanonicalPath(source->moPath)).second; });
+    sources.erase(repeated, sources.end());
+}
+
 bool gbWantsReferencesAsBuilt(IKovTaskInstance* instance)
 {
     if (const auto choice = goFindTaskValue(instance, TaskVariable::SourceRefs))
@@ -38,6 +48,7 @@ void KovManager::mvGetFiles(IKovVault5* vault, IKovTaskInstance* instance, SAFEA
     if ((!get || meTaskType == TaskType::Unknown) && FAILED(miReadTaskType(instance, meTaskType)))
         meTaskType = TaskType::Unknown;
 
+    const size_t first = sources.size();
     for (const SelectedFileRecord& entry : entries)
     {
         const std::wstring path = goText(entry.moPath);
@@ -52,6 +63,7 @@ void KovManager::mvGetFiles(IKovVault5* vault, IKovTaskInstance* instance, SAFEA
                 mvAddFolderFiles(folder, sources);
         }
     }
+    gvDropRepeatedFiles(sources, first);
     if (!get)
         return;
 

@@ -31,7 +31,21 @@ TEST_F(FetchTest, EachLaunchExpandsFoldersByItsOwnTaskType)
 
     mpInstance->moVariables[L"__type"] = 2;
     mvGetFiles(selection, false);
-    EXPECT_THAT(moSourceNames(), ElementsAre(L"note.txt", L"part.QVNPRT", L"note.txt", L"bare", L"deep.step"));
+    EXPECT_THAT(moSourceNames(), ElementsAre(L"note.txt", L"part.QVNPRT", L"bare", L"deep.step"));
+}
+
+TEST_F(FetchTest, AFileNamedTwiceIsOneSourceAsItWasNamedFirst)
+{
+    moStore.moPutFile(L"a.qvnprt", "");
+    moStore.moPutFile(LR"(F\f.qvnprt)", "");
+    moStore.moPutFile(LR"(F\Sub\g.qvnprt)", "");
+    mvStart({mpVault->moSelect(L"a.qvnprt", 1, L"First"), mpVault->moSelect(LR"(F\Sub\g.qvnprt)"),
+             mpVault->moSelect(L"F"), mpVault->moSelect(L"a.qvnprt", 0, L"Again"),
+             mpVault->moSelect(LR"(F\f.qvnprt)")});
+
+    EXPECT_THAT(moSourceNames(), ElementsAre(L"a.qvnprt", L"g.qvnprt", L"f.qvnprt"));
+    EXPECT_EQ(moSources[0]->moConfiguration, L"First");
+    EXPECT_EQ(moSources[0]->miVersion, 1);
 }
 
 TEST_F(FetchTest, FetchesTheChosenVersionAndResolvesTheLatest)
