@@ -9,7 +9,7 @@ namespace
 {
 bool gbIsPresent(const KovManager::File& output, bool includeKept, bool includeOutsideRoot)
 {
-    return !output.mbPrinted && (includeKept || !output.mbKeep) &&
+    return !output.mbPrinted && !output.mbOverwritten && (includeKept || !output.mbKeep) &&
            (includeOutsideRoot || output.mbUnderVaultRoot) && gbFileExists(output.moPath);
 }
 } // namespace
@@ -21,6 +21,7 @@ HRESULT KovManager::mlInit(KovVaultEx* vault, TaskType type, bool replaceOutput)
     moOutputIndexes.clear();
     moSourcePaths.clear();
     moUnpreparedOutputs.clear();
+    moSharedOutputs.clear();
     moKeptFilesBefore.clear();
     mpVault = vault;
     meTaskType = type;

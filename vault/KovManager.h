@@ -39,7 +39,10 @@ public:
         bool mbUnderVaultRoot = false;
         bool mbReplacesDeleted = false; // its earlier version was deleted from the vault to make room for it
         std::optional<FileStamp> moStampWhenAnnounced = {}; // an output's local file, when it was announced
-        File* mpSource = nullptr;                           // owned by the caller of mvGetFiles
+        std::optional<FileStamp> moStampWhenDone = {};      // and when its source's macro had ended
+        std::wstring moAsidePath;   // where its file waits while a later source writes to the same path
+        bool mbOverwritten = false; // its file may hold what a later source wrote, so it is not returned
+        File* mpSource = nullptr;   // owned by the caller of mvGetFiles
 
         [[nodiscard]] int miVersionInHand() const { return miVersion > 0 ? miVersion : miResolvedVersion; }
     };
@@ -66,11 +69,12 @@ public:
     [[nodiscard]] HRESULT mlQueryFileVersions(std::vector<File>& records) const noexcept;
 
     // Outputs, announced before they are written; a new one in the vault gets its folder there. A failure is
-    // kept for mlCheckInOutputs to report.
-    void mvSetCurrentFile(File* source) { mpCurrentSource = source; }
+    // kept for mlCheckInOutputs to report. A path that an earlier source has is refused to a later one.
+    void mvSetCurrentFile(File* source);
     void mvRegisterOutput(const std::wstring& path, const std::wstring& outputText, bool keep);
     void mvAddOutputRecord(const std::wstring& path, const std::wstring& outputText);
     void mvNoteUnpreparedOutput(const std::wstring& path, HRESULT code);
+    // Also when what it announced was refused.
     [[nodiscard]] bool mbHasOutputsOf(const File& source) const;
 
     // Adds, cards, links and checks in as much as it can. Logs every failure and returns the first.
@@ -115,10 +119,13 @@ private:
     // False, with a trace line, when the service was too busy to be told.
     bool mbAnnounceLocalFile(const std::wstring& path) const;
     [[nodiscard]] bool mbPrepareOutput(File& output) const;
+    void mvShareOutput(size_t index);
+    void mvTakeBackPutAside(FailureReport& report);
+    void mvReportSharedOutputs(FailureReport& report) const;
     [[nodiscard]] std::optional<VaultFile> moFindOutput(const File& output) const;
     void mvCreateVaultFolders(const File& output) const;
     [[nodiscard]] FileIdRecord moAddKeptFile(const std::wstring& path) const;
-    void mvReleaseKeptFile(const std::wstring& path) const;
+    void mvReleaseAsItWas(const std::wstring& path) const;
 
     struct KeptFileBefore;
     [[nodiscard]] const KeptFileBefore* mpFindKeptFile(const std::wstring& canonicalPath) const;
@@ -151,6 +158,8 @@ private:
     std::map<std::wstring, size_t, LessNoCase> moOutputIndexes;
     std::set<std::wstring, LessNoCase> moSourcePaths;
     std::vector<std::pair<std::wstring, HRESULT>> moUnpreparedOutputs;
+    // An output, and a later source that announced its path too.
+    std::vector<std::pair<size_t, const File*>> moSharedOutputs;
 
     // The error logs as the run found them, in the order in which they were first named.
     struct KeptFileBefore

@@ -69,6 +69,8 @@ HRESULT KovManager::mlCheckInOutputs(IKovVault5* vault, IKovTaskInstance* instan
         FailureReport report(log);
         for (const auto& [path, code] : moUnpreparedOutputs)
             report.mbCheck(code, goFormat(L"Preparing the output file '%s'.", path));
+        mvTakeBackPutAside(report);
+        mvReportSharedOutputs(report);
         mvReportOutputsNotWritten(report);
 
         if (!moOutputs.empty())
@@ -87,12 +89,56 @@ HRESULT KovManager::mlCheckInOutputs(IKovVault5* vault, IKovTaskInstance* instan
     });
 }
 
+// The later sources have written over the paths, and the earlier ones' files come back. A file that cannot
+// come back is lost to its source too, and a file of the vault that the source held goes back as it was.
+void KovManager::mvTakeBackPutAside(FailureReport& report)
+{
+    for (File& output : moOutputs)
+    {
+        const std::wstring& path = output.moCanonicalPath;
+        if (const std::wstring aside = std::exchange(output.moAsidePath, {}); !aside.empty())
+        {
+            output.mbOverwritten =
+                !gbDeleteFile(path) || !MoveFileExW(goSystemPath(aside).c_str(), goSystemPath(path).c_str(), 0);
+            if (output.mbOverwritten)
+                gbDeleteFile(aside);
+        }
+        if (output.mbOverwritten && std::exchange(output.mbInVault, false))
+            report.mbTry(L"Unlocking files.", [&] {
+                gbDeleteFile(path);
+                mvReleaseAsItWas(path);
+            });
+    }
+}
+
+void KovManager::mvReportSharedOutputs(FailureReport& report) const
+{
+    const auto pathOf = [](const File* source) { return source ? source->moPath : std::wstring(); };
+    for (const auto& [index, later] : moSharedOutputs)
+    {
+        const File& first = moOutputs[index];
+        report.mbCheck(
+            E_KOV_NAME_ALREADY_EXISTS,
+            goFormat(L"The output file '%s' of the file '%s' was not checked in: it is the output of "
+                     L"the file '%s'.",
+                     first.moPath, pathOf(later), pathOf(first.mpSource)));
+        if (first.mbOverwritten)
+            report.mbCheck(E_KOV_NAME_ALREADY_EXISTS,
+                           goFormat(L"The output file '%s' of the file '%s' was not checked in: the file '%s' "
+                                    L"wrote it too%s.",
+                                    first.moPath, pathOf(first.mpSource), pathOf(later),
+                                    first.mbReplacesDeleted
+                                        ? L", and its earlier version is deleted from the vault"
+                                        : L""));
+    }
+}
+
 // Nothing else would tell that an announced output never came, and that the vault may have lost its file.
 void KovManager::mvReportOutputsNotWritten(FailureReport& report) const
 {
     for (const File& output : moOutputs)
     {
-        if (output.mbPrinted || !output.mbUnderVaultRoot)
+        if (output.mbPrinted || !output.mbUnderVaultRoot || output.mbOverwritten)
             continue;
         const std::optional<FileStamp> now = goFileStampOf(output.moCanonicalPath);
         if (now && now != output.moStampWhenAnnounced)
@@ -116,7 +162,8 @@ void KovManager::mvAddOutputs(KovVaultEx* vault, FailureReport& report)
     std::set<std::wstring, LessNoCase> awaited;
     for (const File& output : moOutputs)
     {
-        if (output.mbPrinted || output.mbInVault || !output.mbUnderVaultRoot || !gbFileExists(output.moPath))
+        if (output.mbPrinted || output.mbInVault || output.mbOverwritten || !output.mbUnderVaultRoot ||
+            !gbFileExists(output.moPath))
             continue;
         const std::wstring& path = output.moCanonicalPath;
         if (report.mbCheck(batch->mlAddFile(goBstr(path), goBstr(goFolderOf(path)), 0, nullptr, 1),
@@ -214,7 +261,7 @@ HRESULT KovManager::mlAddAndCheckInFile(const std::wstring& path) noexcept
         if (!now || (before && now == before->moStamp))
         {
             if (before && before->mbCheckedOut)
-                mvReleaseKeptFile(canonical);
+                mvReleaseAsItWas(canonical);
             return now ? S_OK : S_FALSE;
         }
 
@@ -258,7 +305,7 @@ const KovManager::KeptFileBefore* KovManager::mpFindKeptFile(const std::wstring&
 }
 
 // Back as it was, also when its local copy has gone meanwhile: the vault takes in no file that is missing.
-void KovManager::mvReleaseKeptFile(const std::wstring& path) const
+void KovManager::mvReleaseAsItWas(const std::wstring& path) const
 {
     const VaultFile held = goGetVaultFile(mpVault, path);
     const FileIdRecord ids = held.moGetIDs();

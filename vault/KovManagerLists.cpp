@@ -104,7 +104,7 @@ HRESULT KovManager::mlWriteFileLists(IKovTaskInstance* instance, TaskType type,
         const auto document = goCreateDocument();
         const auto root = goAppendElement(document, document, L"sels");
         const auto write = [&](const File& record) {
-            if (!record.mbKeep)
+            if (!record.mbKeep && !record.mbOverwritten)
                 gvWriteRecord(document, root, record, type, printer);
         };
 

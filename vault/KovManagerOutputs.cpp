@@ -24,13 +24,44 @@ void gvDeleteFromVault(const VaultFile& existing)
 {
     glCheck(existing.mpFolder->mlDeleteFile(0, goGet(existing.mpFile, &KovFile::mlGetID), VARIANT_TRUE));
 }
+
+// Beside the file, under a name of its own. Empty when it could not be moved.
+std::wstring goPutAside(const std::wstring& path)
+{
+    constexpr int tries = 16;
+    const std::wstring folder = goFolderOf(path);
+    for (int number = 0; number < tries; ++number)
+    {
+        std::wstring aside = goJoinPath(folder, goFormat(L"~qvt%lu-%d.tmp", GetCurrentProcessId(), number));
+        if (MoveFileExW(goSystemPath(path).c_str(), goSystemPath(aside).c_str(), 0))
+            return aside;
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    return {};
+}
 } // namespace
+
+// What a source wrote is what its outputs hold when the next one begins.
+void KovManager::mvSetCurrentFile(File* source)
+{
+    if (source == mpCurrentSource)
+        return;
+    for (File& output : moOutputs)
+    {
+        if (output.mpSource == mpCurrentSource && !output.mbPrinted)
+            output.moStampWhenDone = goFileStampOf(output.moCanonicalPath);
+    }
+    mpCurrentSource = source;
+}
 
 void KovManager::mvRegisterOutput(const std::wstring& path, const std::wstring& outputText, bool keep)
 {
     const std::wstring canonical = goCanonicalPath(path);
-    if (path.empty() || moOutputIndexes.contains(canonical))
+    if (path.empty())
         return;
+    if (const auto known = moOutputIndexes.find(canonical); known != moOutputIndexes.end())
+        return mvShareOutput(known->second);
     if (!mpVault)
         gvRaise(E_POINTER);
 
@@ -68,7 +99,27 @@ void KovManager::mvRegisterOutput(const std::wstring& path, const std::wstring& 
 
 bool KovManager::mbHasOutputsOf(const File& source) const
 {
-    return std::ranges::any_of(moOutputs, [&](const File& output) { return output.mpSource == &source; });
+    return std::ranges::any_of(moOutputs, [&](const File& output) { return output.mpSource == &source; }) ||
+           std::ranges::any_of(moSharedOutputs, [&](const auto& shared) { return shared.second == &source; });
+}
+
+// The path is the earlier source's, and the later one's output is refused. The earlier one's file, as its own
+// macro left it, waits aside while the later one writes over the path; a file that the later one may have
+// written already is nobody's.
+void KovManager::mvShareOutput(size_t index)
+{
+    File& first = moOutputs[index];
+    const std::pair shared{index, static_cast<const File*>(mpCurrentSource)};
+    if (first.mpSource == mpCurrentSource || std::ranges::count(moSharedOutputs, shared) > 0)
+        return;
+    moSharedOutputs.push_back(shared);
+    if (!first.mbUnderVaultRoot || first.mbOverwritten || !first.moAsidePath.empty())
+        return;
+
+    const std::wstring& path = first.moCanonicalPath;
+    if (first.moStampWhenDone && goFileStampOf(path) == first.moStampWhenDone)
+        first.moAsidePath = goPutAside(path);
+    first.mbOverwritten = first.moAsidePath.empty();
 }
 
 // False when there is nothing to record.

@@ -72,8 +72,13 @@ public:
             if (gbHasExtension(goText(path), L"stl"))
                 gvAddTessellation(details);
 
-            mpDocument->mvAnnounceSave(goText(path));
+            // Some applications tell of a file only once it is written.
+            const bool announcesAfter = Scenario::mzGet().moSetting(L"announce", {}) == L"after writing";
+            if (!announcesAfter)
+                mpDocument->mvAnnounceSave(goText(path));
             *errors = mpDocument->mbWriteOutput(goText(path), details) ? 0 : iWriteFailed;
+            if (announcesAfter)
+                mpDocument->mvAnnounceSave(goText(path));
             return glAnswer(saved, *errors == 0);
         });
     }

@@ -190,3 +190,79 @@ TEST_F(HostileValuesTest, LongAndNonLatinValuesMakeValidMacros)
     mvConvert({{"", {{L"OutputConfs", 8}, {L"NamedConf", std::wstring(2000, L'n')}}, {}, TaskStatus::Failed}});
     EXPECT_THAT(moErrorLog(), HasSubstr(L"named '" + std::wstring(2000, L'n') + L"'."));
 }
+
+// Two sources of one name in two folders, and a file that the list names twice. Each row has a folder of its
+// own.
+TEST_F(HostileValuesTest, AnOutputPathIsTheFirstSourcesAndAFileNamedTwiceIsDoneOnce)
+{
+    struct Row
+    {
+        Texts moSelected;
+        std::wstring moOwner;   // whose output the vault holds; empty: nobody's
+        std::wstring moRefused; // whose output was refused, for the other one has the path
+        std::string moScenario = {};
+    };
+    const std::wstring a = LR"(A\Same.qvnprt)";
+    const std::wstring b = LR"(B\Same.qvnprt)";
+    const Row rows[] = {
+        {{a, b}, a, b},
+        {{b, a}, b, a},
+        {{a, a}, a, {}},
+        {{L"A", a}, a, {}},
+        {{a, b}, {}, b, "announce = after writing"},
+    };
+    moStore.miDefineVariable(L"Revision");
+    for (const auto& [selected, owner, refused, scenario] : rows)
+    {
+        const std::wstring folder = goFormat(L"Row%d", ++miCases) + L'\\';
+        SCOPED_TRACE(goEncode(folder));
+        for (const wchar_t* name : {L"A", L"B"})
+            moStore.moPutFile(folder + name + L"\\Same.qvnprt",
+                              goEncode(goFormat(L"revision = %s\ncard = @; Number; %s-1", name, name)));
+        mvNewTask(TaskType::Convert, {{L"FileFormat", 5},
+                                      {L"ErrorLogPath", L"Logs"},
+                                      {L"OutputPath", LR"(<VaultPath>\)" + folder + LR"(Out\<Filename>)"},
+                                      {L"FileCardData", L"Number;100;Number\nRevision;4;\n"},
+                                      {L"RefToSource", true}});
+        moWorkstation.mvSetScenario(scenario);
+        Texts paths;
+        for (const std::wstring& path : selected)
+            paths.push_back(folder + path);
+        EXPECT_EQ(mlRunOn(paths), S_OK);
+
+        const std::wstring output = folder + LR"(Out\Same.pdf)";
+        const std::wstring log = moErrorLog();
+        EXPECT_THAT(log, Not(HasSubstr(L"No output")));
+        if (!owner.empty())
+        {
+            const std::wstring source = folder + owner;
+            const host::Version& stored = moStored(output).moGetVersion();
+            EXPECT_THAT(moStored(output).moVersions, SizeIs(1));
+            EXPECT_THAT(stored.moContent, HasSubstr(goEncode(L"source = " + moInVault(source))));
+            EXPECT_EQ(moCardValue(output, L"Number"), Variant(owner.substr(0, 1) + L"-1"));
+            EXPECT_EQ(moCardValue(output, L"Revision"), Variant(owner.substr(0, 1)));
+            EXPECT_THAT(stored.moReferences,
+                        ElementsAre(testing::Field(&host::Reference::moPath, moInVault(source))));
+        }
+        else
+            EXPECT_THAT(moOutputsIn(folder + L"Out"), IsEmpty());
+
+        if (refused.empty())
+        {
+            mvExpectOutcome(TaskStatus::Succeeded);
+            EXPECT_EQ(log, L"");
+            EXPECT_EQ(std::ranges::count(moWorkstation.moDetailsOf(L"WriteOutput"), moInVault(output)), 1);
+            continue;
+        }
+        mvExpectOutcome(TaskStatus::Failed,
+                        L"Task finished with errors. Please see the log-file for more details.");
+        const std::wstring first = refused == a ? b : a;
+        const auto line = [&](const std::wstring& source, const std::wstring& why) {
+            return L"An error occured: The output file '" + output + L"' of the file '" + folder + source +
+                   L"' was not checked in: " + why + L".";
+        };
+        EXPECT_THAT(log, HasSubstr(line(refused, L"it is the output of the file '" + folder + first + L"'")));
+        const std::wstring lost = line(first, L"the file '" + folder + refused + L"' wrote it too");
+        EXPECT_EQ(log.find(lost) != log.npos, owner.empty()) << goEncode(log);
+    }
+}

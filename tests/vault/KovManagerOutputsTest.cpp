@@ -2,6 +2,7 @@
 #include "tests/vault/KovManagerFixture.h"
 #include "util/Date.h"
 
+#include <filesystem>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -141,6 +142,77 @@ TEST_F(OutputsTest, AnOutputThatNeverArrivesIsReported)
         EXPECT_EQ(moLog, log);
         EXPECT_EQ(moStored(L"b.pdf").moGetVersion().moContent, "new");
         EXPECT_EQ(moStore.mpFindFile(L"gone.pdf"), nullptr);
+    }
+}
+
+// Two sources name one path: the first keeps it with its own file, card and link, or, where the later one may
+// have written over that file already, neither is returned.
+TEST_F(OutputsTest, APathThatAnEarlierSourceHasIsRefusedToALaterOne)
+{
+    struct Step
+    {
+        size_t miSource;
+        const char* mpWritten; // none: announced; the sources' files differ in size, as a file's time may not
+    };
+    struct Case
+    {
+        const wchar_t* mpPath;
+        std::vector<Step> moSteps;
+        int miKeeper; // -1: neither
+    };
+    const Case cases[] = {
+        {LR"(Out\1.pdf)", {{0, nullptr}, {0, "a"}, {1, nullptr}, {1, "bb"}}, 0},
+        {LR"(Out\2.pdf)", {{1, nullptr}, {1, "bb"}, {0, nullptr}, {0, "a"}}, 1},
+        {LR"(Out\3.pdf)", {{0, nullptr}, {0, "a"}, {1, "bb"}, {1, nullptr}}, -1},
+        {LR"(Out\4.pdf)", {{0, nullptr}, {1, nullptr}, {1, "bb"}}, -1},
+        {L"old.pdf", {{0, nullptr}, {0, "a"}, {1, nullptr}, {1, "bb"}, {1, nullptr}}, 0},
+        {L"old.pdf", {{0, nullptr}, {0, "a"}, {1, "bb"}, {1, nullptr}}, -1},
+    };
+    for (const auto& [path, steps, keeper] : cases)
+    {
+        SCOPED_TRACE(goEncode(path));
+        const size_t versionsBefore = moStore.mpFindFile(path) ? moStored(path).moVersions.size() : 0;
+        const std::string contentBefore = versionsBefore ? moStored(path).moGetVersion().moContent : "";
+        mvStartBoth();
+        moLog.clear();
+        for (const auto& [source, written] : steps)
+        {
+            moManager.mvSetCurrentFile(moSources[source].get());
+            if (written)
+                gvWriteFile(moInVault(path), written);
+            else
+                moManager.mvRegisterOutput(moInVault(path), {}, false);
+        }
+        const size_t first = steps.front().miSource;
+        const size_t later = 1 - first;
+        EXPECT_TRUE(moManager.mbHasOutputsOf(*moSources[later]));
+        EXPECT_EQ(mlReturnOutputs(), E_KOV_NAME_ALREADY_EXISTS);
+
+        const auto line = [&](size_t source, const std::wstring& why) {
+            return L"The output file '" + moInVault(path) + L"' of the file '" + moSources[source]->moPath +
+                   L"' was not checked in: " + why + L".";
+        };
+        Texts log = {line(later, L"it is the output of the file '" + moSources[first]->moPath + L"'")};
+        if (keeper < 0)
+            log.push_back(line(first, L"the file '" + moSources[later]->moPath + L"' wrote it too"));
+        EXPECT_EQ(moLog, log);
+
+        if (keeper >= 0)
+        {
+            const host::Version& latest = moStored(path).moGetVersion();
+            EXPECT_EQ(latest.moContent, keeper == 0 ? "a" : "bb");
+            EXPECT_EQ(moCardValue(path, L"Title"), Variant(keeper == 0 ? L"100" : L"200"));
+            EXPECT_THAT(latest.moReferences,
+                        ElementsAre(testing::Field(&host::Reference::moPath, moSources[keeper]->moPath)));
+        }
+        else if (versionsBefore == 0)
+            EXPECT_EQ(moStore.mpFindFile(path), nullptr);
+        else
+            EXPECT_EQ(moStored(path).moGetVersion().moContent, contentBefore);
+        EXPECT_EQ(moManager.miCountOutputsPresent(false, true), keeper < 0 ? 0u : 1u);
+        EXPECT_THAT(moCheckedOutFiles(), IsEmpty());
+        for (const auto& entry : std::filesystem::directory_iterator(goFolderOf(moInVault(path))))
+            EXPECT_FALSE(entry.path().filename().native().starts_with(L"~")) << entry.path().string();
     }
 }
 
