@@ -284,6 +284,18 @@ TEST_F(MacroContextTest, AValueThatNoStatementCanHoldIsNamed)
     EXPECT_EQ(moRefusalOf(L"y = 2\r\n" + continued), L"The statement on line 2 of the macro is too long.");
 }
 
+// The longest value that a statement holds in its 25 lines: after "main = \"", each line holds as much of the
+// literal as the line allows, closed with "\" & _" and opened again with "\"".
+TEST_F(MacroContextTest, AStatementTakesEveryContinuationThatTheLanguageAllows)
+{
+    constexpr size_t fits = (1023 - 13) + 23 * (1023 - 6) + (1023 - 2);
+    mpInstance->moVariables = {{L"A", std::wstring(fits, L'x')}};
+    EXPECT_EQ(moEvaluate(L"main = \"[A]\""), std::wstring(fits, L'x'));
+
+    mpInstance->moVariables = {{L"A", std::wstring(fits + 1, L'x')}};
+    EXPECT_EQ(moRefusalOf(L"main = \"[A]\""), L"The value of [A] is too long for a statement of the macro.");
+}
+
 TEST_F(MacroContextTest, TagsInAPathPatternAreNamesAndOnlyItsFoldersStayAsTheyAre)
 {
     host::Version& version = moStored(moFile.moPath).moVersions.front();
