@@ -51,15 +51,6 @@ public:
             moText += L'"';
     }
 
-    std::wstring moText;
-
-private:
-    bool mbNeedsTerm(wchar_t character) const
-    {
-        const bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
-        return control || character > miHighestPlain;
-    }
-
     // All on one line: the macro's lines are broken once it is whole, where its own text is known too.
     void mvWriteTerm(wchar_t character)
     {
@@ -68,6 +59,15 @@ private:
             moText += L" & ";
         moText += goFormat(L"ChrW(%d)", character);
         meState = State::AfterTerm;
+    }
+
+    std::wstring moText;
+
+private:
+    bool mbNeedsTerm(wchar_t character) const
+    {
+        const bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
+        return control || character > miHighestPlain;
     }
 
     State meState;
@@ -102,6 +102,14 @@ std::wstring goEscapeInVbLiteral(std::wstring_view text, LineBreaks lineBreaks)
 {
     ExpressionWriter writer(ExpressionWriter::State::InLiteral);
     writer.mvWrite(text, lineBreaks);
+    writer.mvOpenLiteral();
+    return writer.moText;
+}
+
+std::wstring goEscapeAsTerm(wchar_t character)
+{
+    ExpressionWriter writer(ExpressionWriter::State::InLiteral);
+    writer.mvWriteTerm(character);
     writer.mvOpenLiteral();
     return writer.moText;
 }

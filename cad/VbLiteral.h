@@ -19,5 +19,8 @@ enum class LineBreaks
 [[nodiscard]] std::wstring goEscapeInVbLiteral(std::wstring_view text,
                                                LineBreaks lineBreaks = LineBreaks::Exact);
 
+// One character as a term, to stand between the quotation marks of a literal.
+[[nodiscard]] std::wstring goEscapeAsTerm(wchar_t character);
+
 // Empty for a type that a macro has no literal for.
 [[nodiscard]] std::wstring goVariantToText(const Variant& value);

@@ -296,6 +296,59 @@ TEST_F(MacroContextTest, AStatementTakesEveryContinuationThatTheLanguageAllows)
     EXPECT_EQ(moRefusalOf(L"main = \"[A]\""), L"The value of [A] is too long for a statement of the macro.");
 }
 
+TEST_F(MacroContextTest, AValueInACommentStaysInTheComment)
+{
+    struct Comment
+    {
+        const wchar_t* mpScript;
+        std::wstring moValue;
+        const wchar_t* mpResult;
+    };
+    const Comment cases[] = {
+        {L"main = 1 ' [A]\r\nmain = 2", L"x _", L"2"},
+        {L"main = 1 ' [A]\r\nmain = 2", L"x _ \t", L"2"},
+        {L"main = 1 ' [A]\r\nmain = 2", L"_ _", L"2"},
+        {L"main = 1 ' [A]_\r\nmain = 2", L"x ", L"2"},
+        {L"main = 1: Rem [A]\r\nmain = 2", L"x _", L"2"},
+        {L"main = 1 ' a _\r\n[A]\r\nmain = 2", L"x _", L"2"},
+        {L"main = 1 ' <SelCfgOrSheet>\r\nmain = 2", L"", L"2"},
+        {L"main = 1 ' [A]\r\nmain = 2", L"x\r\nmain = 3 _", L"2"},
+        {L"main = 1 ' [A]\r\nmain = 2", std::wstring(1000, L'\u0416') + L" _", L"2"},
+        {L"main = \"[A]\" ' [A]\r\nmain = main & 2", L"x _", L"x _2"},
+        {L"main = 1 ' [A] _\r\nmain = 2", L"x", L"1"}, // the script's own continuation
+    };
+    moFile.moConfiguration = L"c _";
+    for (const auto& [script, value, result] : cases)
+    {
+        mpInstance->moVariables = {{L"A", value}};
+        EXPECT_EQ(moEvaluate(script), result) << goEncode(script) << " with " << goEncode(value);
+    }
+}
+
+TEST_F(MacroContextTest, AConstHoldsOnlyAValueThatIsAPlainLiteral)
+{
+    mpInstance->moVariables = {{L"Plain", L"a\r\nb ChrW(1)"}, {L"Cyrillic", L"\u0416"}};
+    const std::pair<const wchar_t*, const wchar_t*> held[] = {
+        {L"Const c = \"[Plain]\"\r\nmain = c", L"a\nb ChrW(1)"},
+        {L"Const c = 1 ' [Cyrillic]\r\nmain = c", L"1"},
+        {L"Const c = 1: Dim d: d = \"[Cyrillic]\"\r\nmain = d", L"\u0416"},
+        {L"Dim constant: constant = \"[Cyrillic]\"\r\nmain = constant", L"\u0416"},
+    };
+    for (const auto& [statements, result] : held)
+        EXPECT_EQ(moEvaluate(statements), result) << goEncode(statements);
+
+    const std::wstring refusal =
+        L"A Const statement of the macro cannot hold the value of %s, whose characters need ChrW.";
+    moFile.moPath = L"C:\\Scratch\\Vault\\\u0416\\p.qvnprt";
+    const std::pair<const wchar_t*, const wchar_t*> refused[] = {
+        {L"Const c = \"[Cyrillic]\"", L"[Cyrillic]"},
+        {L"Sub main()\r\n  x = 1: private  const a = 1, b = \"<Path>\"\r\nEnd Sub", L"<Path>"},
+        {L"Public Const a = 1, _\r\n  b = \"<Filepath>\"", L"<Filepath>"},
+    };
+    for (const auto& [script, placeholder] : refused)
+        EXPECT_EQ(moRefusalOf(script), goFormat(refusal.c_str(), placeholder)) << goEncode(script);
+}
+
 TEST_F(MacroContextTest, TagsInAPathPatternAreNamesAndOnlyItsFoldersStayAsTheyAre)
 {
     host::Version& version = moStored(moFile.moPath).moVersions.front();
