@@ -1,9 +1,25 @@
 #include "cad/VbLiteral.h"
 
 #include "util/SettingsLight.h"
+#include "util/Text.h"
+
+#include <array>
 
 namespace
 {
+// The macro file is written in the system's ANSI code page, which may lack a letter of Latin-1 or give it
+// another byte: it would arrive as a question mark, or as another letter.
+bool gbMacroFileKeeps(wchar_t character)
+{
+    static const std::array<bool, 0x100> kept = [] {
+        std::array<bool, 0x100> table{};
+        for (wchar_t latin1 = 0; latin1 < table.size(); ++latin1)
+            table[latin1] = gbCodePageKeeps(CP_ACP, latin1);
+        return table;
+    }();
+    return character < kept.size() && kept[character];
+}
+
 // Writes literals and ChrW terms joined by ampersands.
 class ExpressionWriter
 {
@@ -67,7 +83,7 @@ private:
     bool mbNeedsTerm(wchar_t character) const
     {
         const bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
-        return control || character > miHighestPlain;
+        return control || character > miHighestPlain || (character > 0x7F && !gbMacroFileKeeps(character));
     }
 
     State meState;
@@ -86,6 +102,14 @@ bool gbNewUnicodeSupport()
 {
     static const bool on = goUserSettings().miDwordOr(L"NewUnicodeSupport", 1) != 0;
     return on;
+}
+
+bool gbCodePageKeeps(UINT codePage, wchar_t character)
+{
+    const std::wstring_view text(&character, 1);
+    bool kept = false;
+    static_cast<void>(glGuard([&] { kept = goDecode(goEncode(text, codePage), codePage) == text; }));
+    return kept;
 }
 
 std::wstring goQuoteVbLiteral(std::wstring_view text)

@@ -9,8 +9,12 @@ enum class LineBreaks
     AsLineFeed, // CR LF becomes vbLf
 };
 
-// Read once per process. When on, only ASCII is written as it is; when off, all of Latin-1.
+// Read once per process. When on, only ASCII is written as it is; when off, all of Latin-1 that the macro
+// file's code page, the system's ANSI one, holds.
 [[nodiscard]] bool gbNewUnicodeSupport();
+
+// Whether the character comes back unchanged from the code page.
+[[nodiscard]] bool gbCodePageKeeps(UINT codePage, wchar_t character);
 
 // A whole expression.
 [[nodiscard]] std::wstring goQuoteVbLiteral(std::wstring_view text);

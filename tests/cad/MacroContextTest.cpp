@@ -143,8 +143,13 @@ protected:
         for (const auto& [text, escaped, quoted, escapedLatin1, quotedLatin1] : cases)
         {
             SCOPED_TRACE(goEncode(text));
-            EXPECT_EQ(goEscapeInVbLiteral(text), latin1AsItIs && escapedLatin1 ? escapedLatin1 : escaped);
-            EXPECT_EQ(goQuoteVbLiteral(text), latin1AsItIs && quotedLatin1 ? quotedLatin1 : quoted);
+            // The macro file's code page may lack some of Latin-1, which is then written as terms.
+            const bool kept = std::ranges::all_of(std::wstring_view(text), [](wchar_t character) {
+                return character > 0xFF || gbCodePageKeeps(CP_ACP, character);
+            });
+            const bool plain = latin1AsItIs && kept;
+            EXPECT_EQ(goEscapeInVbLiteral(text), plain && escapedLatin1 ? escapedLatin1 : escaped);
+            EXPECT_EQ(goQuoteVbLiteral(text), plain && quotedLatin1 ? quotedLatin1 : quoted);
         }
     }
 
@@ -163,6 +168,26 @@ TEST_F(MacroContextTest, NoValueBecomesCodeWithLatin1WrittenAsItIs)
     goUserSettings().mbWriteDword(L"NewUnicodeSupport", 0);
     mzExpectWrittenText(true);
     mvTryHostileTexts();
+}
+
+// A letter that the macro file's code page lacks would arrive as a question mark, and one that it puts on
+// another byte as another letter.
+TEST(CodePageTest, KeepsOnlyTheLettersThatItHolds)
+{
+    struct Kept
+    {
+        UINT miCodePage;
+        wchar_t miCharacter;
+        bool mbKept;
+    };
+    const Kept cases[] = {
+        {1252, L'\u00E9', true},  {1252, L'\u00A0', true},  {1252, L'\u00FF', true}, {1251, L'\u00E9', false},
+        {1251, L'\u00A0', true},  {1251, L'\u0416', true},  {1250, L'\u00E9', true}, {1250, L'\u00E0', false},
+        {1254, L'\u00D0', false}, {1254, L'\u00C7', true},  {932, L'\u00A0', false}, {932, L'a', true},
+        {65001, L'\u00E9', true}, {1252, L'\u0416', false},
+    };
+    for (const auto& [codePage, character, kept] : cases)
+        EXPECT_EQ(gbCodePageKeeps(codePage, character), kept) << codePage << " " << static_cast<int>(character);
 }
 
 TEST_F(MacroContextTest, FillsEveryKindOfPlaceholder)
