@@ -1,5 +1,6 @@
 // Keeps a macro within the language's limits on lines: values are written as they come, and a line that has
-// grown too long is broken where the language allows it.
+// grown too long is broken where the language allows it. Reads the macro as the language does, also to tell
+// where a value would change the statement around it.
 #pragma once
 
 #include <optional>
