@@ -45,8 +45,9 @@ std::wstring goPlaceholderAt(const MacroTemplate::Filled& script, size_t place)
         ->moPlaceholder;
 }
 
-// Each value stays where the script put it: a comment ends on the value's line, and a value in a Const
-// statement must be a plain literal.
+// Each value stays where the script put it. A character of a value that would carry a comment over the next
+// line is written as a term, as it would be in a literal; and a Const statement, which holds constant
+// expressions only, cannot hold a value that needs terms.
 void gvKeepValuesInPlace(MacroTemplate::Filled& script)
 {
     std::vector<bool> byValue(script.moText.size());

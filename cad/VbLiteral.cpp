@@ -13,8 +13,8 @@ bool gbMacroFileKeeps(wchar_t character)
 {
     static const std::array<bool, 0x100> kept = [] {
         std::array<bool, 0x100> table{};
-        for (wchar_t latin1 = 0; latin1 < table.size(); ++latin1)
-            table[latin1] = gbCodePageKeeps(CP_ACP, latin1);
+        for (size_t latin1 = 0; latin1 < table.size(); ++latin1)
+            table[latin1] = gbCodePageKeeps(CP_ACP, static_cast<wchar_t>(latin1));
         return table;
     }();
     return character < kept.size() && kept[character];
