@@ -7,8 +7,8 @@
 
 namespace
 {
-// The macro file is written in the system's ANSI code page, which may lack a letter of Latin-1 or give it
-// another byte: it would arrive as a question mark, or as another letter.
+// The macro file is written in the system's ANSI code page, which may lack a letter of Latin-1: it would arrive
+// as a question mark, which in a path is a wildcard.
 bool gbMacroFileKeeps(wchar_t character)
 {
     static const std::array<bool, 0x100> kept = [] {

@@ -170,8 +170,7 @@ TEST_F(MacroContextTest, NoValueBecomesCodeWithLatin1WrittenAsItIs)
     mvTryHostileTexts();
 }
 
-// A letter that the macro file's code page lacks would arrive as a question mark, and one that it puts on
-// another byte as another letter.
+// A letter that the macro file's code page lacks would arrive as a question mark.
 TEST(CodePageTest, KeepsOnlyTheLettersThatItHolds)
 {
     struct Kept
