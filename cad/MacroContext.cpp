@@ -37,6 +37,39 @@ std::wstring goDescribeOverlong(const StatementRange& statement, const MacroTemp
     return L"The value of " + widest->first + L" is too long for a statement of the macro.";
 }
 
+std::wstring goPlaceholderAt(const MacroTemplate::Filled& script, size_t place)
+{
+    return std::ranges::find_if(
+               script.moValues,
+               [&](const MacroTemplate::Value& value) { return value.miBegin <= place && place < value.miEnd; })
+        ->moPlaceholder;
+}
+
+// Each value stays where the script put it. A character of a value that would carry a comment over the next
+// line is written as a term, as it would be in a literal; and a Const statement, which holds constant
+// expressions only, cannot hold a value that needs terms.
+void gvKeepValuesInPlace(MacroTemplate::Filled& script)
+{
+    std::vector<bool> byValue(script.moText.size());
+    for (const auto& [begin, end, placeholder] : script.moValues)
+        std::fill(byValue.begin() + static_cast<ptrdiff_t>(begin),
+                  byValue.begin() + static_cast<ptrdiff_t>(end), true);
+
+    const ValueEffects effects = goReadValues(script.moText, byValue);
+    if (effects.moTermInConstant)
+        gvThrowError(E_MACRO_VALUE_TOO_LONG,
+                     (L"A Const statement of the macro cannot hold the value of " +
+                      goPlaceholderAt(script, *effects.moTermInConstant) + L", whose characters need ChrW.")
+                         .c_str());
+    size_t moved = 0; // by the terms written before
+    for (const size_t place : effects.moContinuedComments)
+    {
+        const std::wstring term = goEscapeAsTerm(script.moText[place + moved]);
+        script.mvReplace(place + moved, term);
+        moved += term.size() - 1;
+    }
+}
+
 std::wstring goReadCardText(const ComPtr<KovCardValues>& card, const std::wstring& variable, BSTR configuration,
                             int folderId)
 {
@@ -110,6 +143,7 @@ std::wstring MacroContext::moBuildMacro(std::wstring buildText)
     };
     // The header and footer are short lines of their own, so only the script may need its lines broken.
     MacroTemplate::Filled filled = moScript.moFill(valueOf);
+    gvKeepValuesInPlace(filled);
     if (const auto overlong = goFitLines(filled.moText))
         gvThrowError(E_MACRO_VALUE_TOO_LONG, goDescribeOverlong(*overlong, filled).c_str());
     return oHeader + filled.moText + oFooter;

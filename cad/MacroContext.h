@@ -5,7 +5,7 @@
 #include "vault/KovManager.h"
 
 // What moBuildMacro raises, with the placeholder named in its description, for a value that no statement of
-// the macro can hold. It fails that one file.
+// the macro can hold, or that its own statement cannot. It fails that one file.
 constexpr HRESULT E_MACRO_VALUE_TOO_LONG = HRESULT_FROM_WIN32(ERROR_BUFFER_OVERFLOW);
 
 // Failures of the host are raised.

@@ -1,12 +1,18 @@
 #include "cad/MacroLines.h"
 
+#include "util/Text.h"
+
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace
 {
 constexpr size_t iMaxLines = MacroLimits::miContinuations + 1;
+
+// The words that may stand before Const.
+constexpr std::wstring_view oScopes[] = {L"Private", L"Public", L"Global"};
 
 // A place between two characters where a line may be broken, by what the break adds on either side.
 enum class Break
@@ -65,11 +71,45 @@ bool gbIsNameCharacter(wchar_t character)
            character > 0x7F;
 }
 
+// How the language reads a character.
+enum class Reading
+{
+    Code,
+    String,
+    Comment,
+};
+
 // Reads the lines of one statement far enough to know its strings and comments, which may go on through the
-// continuations.
+// continuations, and whether it declares constants.
 class StatementReader
 {
 public:
+    // Hands on each character of the line with how it is read, but the second half of a doubled quotation mark.
+    template <class OnCharacter>
+    void mvRead(std::wstring_view line, OnCharacter onCharacter)
+    {
+        mbInString = false;
+        for (size_t index = 0; index < line.size(); ++index)
+        {
+            const wchar_t character = line[index];
+            if (mbInCommentNow)
+                onCharacter(index, Reading::Comment);
+            else if (mbInString)
+            {
+                onCharacter(index, Reading::String);
+                if (character == L'"' && index + 1 < line.size() && line[index + 1] == L'"')
+                    ++index; // a quotation mark within the text, whose two halves stay together
+                else if (character == L'"')
+                    mbInString = false;
+            }
+            else
+            {
+                onCharacter(index, Reading::Code);
+                mvReadCode(line, index);
+            }
+        }
+    }
+
     // The break that may come before each character of the line.
     std::vector<Break> moBreaksIn(std::wstring_view line)
     {
@@ -78,54 +118,54 @@ public:
             if (index > 0 && index < line.size())
                 breaks[index] = kind;
         };
-
-        mbInString = false;
-        for (size_t index = 0; index < line.size(); ++index)
-        {
-            const wchar_t character = line[index];
-            if (mbInComment)
+        mvRead(line, [&](size_t index, Reading reading) {
+            if (reading == Reading::Comment)
                 mark(index, Break::InComment);
-            else if (mbInString)
-            {
+            else if (reading == Reading::String)
                 mark(index, Break::InString);
-                if (character == L'"' && index + 1 < line.size() && line[index + 1] == L'"')
-                    ++index; // a quotation mark within the text, whose two halves stay together
-                else if (character == L'"')
-                    mbInString = false;
-            }
-            else
-                mvReadCode(line, index, mark);
-        }
+            else if (line[index] == L'&' && index > 0 && gbIsBlank(line[index - 1]) &&
+                     index + 1 < line.size() && gbIsBlank(line[index + 1]))
+                mark(index + 2, Break::AfterAmpersand);
+        });
         return breaks;
     }
 
+    [[nodiscard]] bool mbInComment() const { return mbInCommentNow; }
+    [[nodiscard]] bool mbInConstant() const { return mbInConstantNow; }
+
 private:
-    template <class Mark>
-    void mvReadCode(std::wstring_view line, size_t& index, Mark mark)
+    void mvReadCode(std::wstring_view line, size_t& index)
     {
         const wchar_t character = line[index];
+        if (gbIsBlank(character) ||
+            (index > 0 && gbIsNameCharacter(character) && gbIsNameCharacter(line[index - 1])))
+            return; // a word is read at its first character
         const std::wstring_view rest = line.substr(index);
-        const bool rem = rest.size() >= 3 && (rest[0] | 0x20) == L'r' && (rest[1] | 0x20) == L'e' &&
-                         (rest[2] | 0x20) == L'm' && (rest.size() == 3 || !gbIsNameCharacter(rest[3]));
+        const std::wstring_view word(rest.begin(), std::ranges::find_if_not(rest, gbIsNameCharacter));
+        const bool atStart = std::exchange(mbAtStatementStart, character == L':');
+
         if (character == L'"')
             mbInString = true;
         else if (character == L'\'')
-            mbInComment = true;
-        else if (rem && mbAtStatementStart)
+            mbInCommentNow = true;
+        else if (character == L':')
+            mbInConstantNow = false;
+        else if (atStart && gbEqualNoCase(word, L"Rem"))
         {
-            mbInComment = true;
-            index += 2;
+            mbInCommentNow = true;
+            index += word.size() - 1; // no break splits the word
         }
-        else if (character == L'&' && index > 0 && gbIsBlank(line[index - 1]) && rest.size() > 1 &&
-                 gbIsBlank(rest[1]))
-            mark(index + 2, Break::AfterAmpersand);
-
-        if (!gbIsBlank(character))
-            mbAtStatementStart = character == L':';
+        else if (atStart && !word.empty())
+        {
+            mbInConstantNow = gbEqualNoCase(word, L"Const");
+            mbAtStatementStart =
+                std::ranges::any_of(oScopes, [&](auto scope) { return gbEqualNoCase(word, scope); });
+        }
     }
 
     bool mbInString = false; // a literal ends on its own line
-    bool mbInComment = false;
+    bool mbInCommentNow = false;
+    bool mbInConstantNow = false;
     bool mbAtStatementStart = true;
 };
 
@@ -226,4 +266,34 @@ std::optional<StatementRange> goFitLines(std::wstring& macro)
     }
     macro = std::move(fitted);
     return std::nullopt;
+}
+
+ValueEffects goReadValues(std::wstring_view macro, const std::vector<bool>& byValue)
+{
+    ValueEffects effects;
+    StatementReader reader;
+    for (const Line& line : goLinesOf(macro))
+    {
+        const size_t offset = static_cast<size_t>(line.moText.data() - macro.data());
+        const auto byValueAt = [&](size_t index) { return byValue[offset + index]; };
+        reader.mvRead(line.moText, [&](size_t index, Reading reading) {
+            if (reading == Reading::Code && reader.mbInConstant() && byValueAt(index) &&
+                !effects.moTermInConstant && line.moText.substr(index).starts_with(L"ChrW("))
+                effects.moTermInConstant = offset + index;
+        });
+
+        // Only the script's own continuation carries a comment on.
+        bool continues = gbContinues(line.moText);
+        if (continues && reader.mbInComment())
+        {
+            const size_t underscore = line.moText.find_last_not_of(L" \t");
+            const size_t made = byValueAt(underscore) ? underscore : underscore - 1;
+            continues = !byValueAt(made);
+            if (!continues)
+                effects.moContinuedComments.push_back(offset + made);
+        }
+        if (!continues)
+            reader = StatementReader();
+    }
+    return effects;
 }

@@ -1,9 +1,11 @@
 // Keeps a macro within the language's limits on lines: values are written as they come, and a line that has
-// grown too long is broken where the language allows it.
+// grown too long is broken where the language allows it. Reads the macro as the language does, also to tell
+// where a value would change the statement around it.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 struct MacroLimits
 {
@@ -22,3 +24,16 @@ struct StatementRange
 // terms, and makes each piece as long as the limit allows. Gives the first statement that cannot be made to
 // fit, and leaves the text as it was then.
 [[nodiscard]] std::optional<StatementRange> goFitLines(std::wstring& macro);
+
+// What the values in a macro would do to the text around them, as the language reads it.
+struct ValueEffects
+{
+    // In a comment, each character of a value that ends a line with a continuation, and so would carry the
+    // comment over the next line.
+    std::vector<size_t> moContinuedComments;
+    // The first ChrW term of a value in a Const statement, which holds only constant expressions.
+    std::optional<size_t> moTermInConstant;
+};
+
+// The characters of the values are marked.
+[[nodiscard]] ValueEffects goReadValues(std::wstring_view macro, const std::vector<bool>& byValue);

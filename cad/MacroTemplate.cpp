@@ -146,6 +146,16 @@ MacroTemplate::Filled MacroTemplate::moFill(const std::function<std::wstring(Mac
     return filled;
 }
 
+void MacroTemplate::Filled::mvReplace(size_t place, std::wstring_view text)
+{
+    moText.replace(place, 1, text);
+    for (Value& value : moValues)
+    {
+        value.miBegin += value.miBegin > place ? text.size() - 1 : 0;
+        value.miEnd += value.miEnd > place ? text.size() - 1 : 0;
+    }
+}
+
 std::wstring MacroTemplate::mzFillPattern(std::wstring_view pattern,
                                           const std::function<std::optional<std::wstring>(MacroTag)>& valueOf)
 {

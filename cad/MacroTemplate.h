@@ -49,6 +49,9 @@ public:
     {
         std::wstring moText;
         std::vector<Value> moValues; // a value that holds tags leaves their values out
+
+        // Writes the text in place of one character; the values after it move.
+        void mvReplace(size_t place, std::wstring_view text);
     };
 
     MacroTemplate() = default;

@@ -1,9 +1,25 @@
 #include "cad/VbLiteral.h"
 
 #include "util/SettingsLight.h"
+#include "util/Text.h"
+
+#include <array>
 
 namespace
 {
+// The macro file is written in the system's ANSI code page, which may lack a letter of Latin-1: it would arrive
+// as a question mark, which in a path is a wildcard.
+bool gbMacroFileKeeps(wchar_t character)
+{
+    static const std::array<bool, 0x100> kept = [] {
+        std::array<bool, 0x100> table{};
+        for (size_t latin1 = 0; latin1 < table.size(); ++latin1)
+            table[latin1] = gbCodePageKeeps(CP_ACP, static_cast<wchar_t>(latin1));
+        return table;
+    }();
+    return character < kept.size() && kept[character];
+}
+
 // Writes literals and ChrW terms joined by ampersands.
 class ExpressionWriter
 {
@@ -51,15 +67,6 @@ public:
             moText += L'"';
     }
 
-    std::wstring moText;
-
-private:
-    bool mbNeedsTerm(wchar_t character) const
-    {
-        const bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
-        return control || character > miHighestPlain;
-    }
-
     // All on one line: the macro's lines are broken once it is whole, where its own text is known too.
     void mvWriteTerm(wchar_t character)
     {
@@ -68,6 +75,15 @@ private:
             moText += L" & ";
         moText += goFormat(L"ChrW(%d)", character);
         meState = State::AfterTerm;
+    }
+
+    std::wstring moText;
+
+private:
+    bool mbNeedsTerm(wchar_t character) const
+    {
+        const bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
+        return control || character > miHighestPlain || (character > 0x7F && !gbMacroFileKeeps(character));
     }
 
     State meState;
@@ -88,6 +104,14 @@ bool gbNewUnicodeSupport()
     return on;
 }
 
+bool gbCodePageKeeps(UINT codePage, wchar_t character)
+{
+    const std::wstring_view text(&character, 1);
+    bool kept = false;
+    static_cast<void>(glGuard([&] { kept = goDecode(goEncode(text, codePage), codePage) == text; }));
+    return kept;
+}
+
 std::wstring goQuoteVbLiteral(std::wstring_view text)
 {
     ExpressionWriter writer(ExpressionWriter::State::Empty);
@@ -102,6 +126,14 @@ std::wstring goEscapeInVbLiteral(std::wstring_view text, LineBreaks lineBreaks)
 {
     ExpressionWriter writer(ExpressionWriter::State::InLiteral);
     writer.mvWrite(text, lineBreaks);
+    writer.mvOpenLiteral();
+    return writer.moText;
+}
+
+std::wstring goEscapeAsTerm(wchar_t character)
+{
+    ExpressionWriter writer(ExpressionWriter::State::InLiteral);
+    writer.mvWriteTerm(character);
     writer.mvOpenLiteral();
     return writer.moText;
 }

@@ -143,8 +143,13 @@ protected:
         for (const auto& [text, escaped, quoted, escapedLatin1, quotedLatin1] : cases)
         {
             SCOPED_TRACE(goEncode(text));
-            EXPECT_EQ(goEscapeInVbLiteral(text), latin1AsItIs && escapedLatin1 ? escapedLatin1 : escaped);
-            EXPECT_EQ(goQuoteVbLiteral(text), latin1AsItIs && quotedLatin1 ? quotedLatin1 : quoted);
+            // The macro file's code page may lack some of Latin-1, which is then written as terms.
+            const bool kept = std::ranges::all_of(std::wstring_view(text), [](wchar_t character) {
+                return character > 0xFF || gbCodePageKeeps(CP_ACP, character);
+            });
+            const bool plain = latin1AsItIs && kept;
+            EXPECT_EQ(goEscapeInVbLiteral(text), plain && escapedLatin1 ? escapedLatin1 : escaped);
+            EXPECT_EQ(goQuoteVbLiteral(text), plain && quotedLatin1 ? quotedLatin1 : quoted);
         }
     }
 
@@ -163,6 +168,25 @@ TEST_F(MacroContextTest, NoValueBecomesCodeWithLatin1WrittenAsItIs)
     goUserSettings().mbWriteDword(L"NewUnicodeSupport", 0);
     mzExpectWrittenText(true);
     mvTryHostileTexts();
+}
+
+// A letter that the macro file's code page lacks would arrive as a question mark.
+TEST(CodePageTest, KeepsOnlyTheLettersThatItHolds)
+{
+    struct Kept
+    {
+        UINT miCodePage;
+        wchar_t miCharacter;
+        bool mbKept;
+    };
+    const Kept cases[] = {
+        {1252, L'\u00E9', true},  {1252, L'\u00A0', true},  {1252, L'\u00FF', true}, {1251, L'\u00E9', false},
+        {1251, L'\u00A0', true},  {1251, L'\u0416', true},  {1250, L'\u00E9', true}, {1250, L'\u00E0', false},
+        {1254, L'\u00D0', false}, {1254, L'\u00C7', true},  {932, L'\u00A0', false}, {932, L'a', true},
+        {65001, L'\u00E9', true}, {1252, L'\u0416', false},
+    };
+    for (const auto& [codePage, character, kept] : cases)
+        EXPECT_EQ(gbCodePageKeeps(codePage, character), kept) << codePage << " " << static_cast<int>(character);
 }
 
 TEST_F(MacroContextTest, FillsEveryKindOfPlaceholder)
@@ -282,6 +306,71 @@ TEST_F(MacroContextTest, AValueThatNoStatementCanHoldIsNamed)
     for (int count = 0; count < 25; ++count)
         continued += L" _\r\n+ 1";
     EXPECT_EQ(moRefusalOf(L"y = 2\r\n" + continued), L"The statement on line 2 of the macro is too long.");
+}
+
+// The longest value that a statement holds in its 25 lines: after "main = \"", each line holds as much of the
+// literal as the line allows, closed with "\" & _" and opened again with "\"".
+TEST_F(MacroContextTest, AStatementTakesEveryContinuationThatTheLanguageAllows)
+{
+    constexpr size_t fits = (1023 - 13) + 23 * (1023 - 6) + (1023 - 2);
+    mpInstance->moVariables = {{L"A", std::wstring(fits, L'x')}};
+    EXPECT_EQ(moEvaluate(L"main = \"[A]\""), std::wstring(fits, L'x'));
+
+    mpInstance->moVariables = {{L"A", std::wstring(fits + 1, L'x')}};
+    EXPECT_EQ(moRefusalOf(L"main = \"[A]\""), L"The value of [A] is too long for a statement of the macro.");
+}
+
+TEST_F(MacroContextTest, AValueInACommentStaysInTheComment)
+{
+    struct Comment
+    {
+        const wchar_t* mpScript;
+        std::wstring moValue;
+        const wchar_t* mpResult;
+    };
+    const Comment cases[] = {
+        {L"main = 1 ' [A]\r\nmain = 2", L"x _", L"2"},
+        {L"main = 1 ' [A]\r\nmain = 2", L"x _ \t", L"2"},
+        {L"main = 1 ' [A]\r\nmain = 2", L"_ _", L"2"},
+        {L"main = 1 ' [A]_\r\nmain = 2", L"x ", L"2"},
+        {L"main = 1: Rem [A]\r\nmain = 2", L"x _", L"2"},
+        {L"main = 1 ' a _\r\n[A]\r\nmain = 2", L"x _", L"2"},
+        {L"main = 1 ' <SelCfgOrSheet>\r\nmain = 2", L"", L"2"},
+        {L"main = 1 ' [A]\r\nmain = 2", L"x\r\nmain = 3 _", L"2"},
+        {L"main = 1 ' [A]\r\nmain = 2", std::wstring(1000, L'\u0416') + L" _", L"2"},
+        {L"main = \"[A]\" ' [A]\r\nmain = main & 2", L"x _", L"x _2"},
+        {L"main = 1 ' [A] _\r\nmain = 2", L"x", L"1"}, // the script's own continuation
+    };
+    moFile.moConfiguration = L"c _";
+    for (const auto& [script, value, result] : cases)
+    {
+        mpInstance->moVariables = {{L"A", value}};
+        EXPECT_EQ(moEvaluate(script), result) << goEncode(script) << " with " << goEncode(value);
+    }
+}
+
+TEST_F(MacroContextTest, AConstHoldsOnlyAValueThatIsAPlainLiteral)
+{
+    mpInstance->moVariables = {{L"Plain", L"a\r\nb ChrW(1)"}, {L"Cyrillic", L"\u0416"}};
+    const std::pair<const wchar_t*, const wchar_t*> held[] = {
+        {L"Const c = \"[Plain]\"\r\nmain = c", L"a\nb ChrW(1)"},
+        {L"Const c = 1 ' [Cyrillic]\r\nmain = c", L"1"},
+        {L"Const c = 1: Dim d: d = \"[Cyrillic]\"\r\nmain = d", L"\u0416"},
+        {L"Dim constant: constant = \"[Cyrillic]\"\r\nmain = constant", L"\u0416"},
+    };
+    for (const auto& [statements, result] : held)
+        EXPECT_EQ(moEvaluate(statements), result) << goEncode(statements);
+
+    const std::wstring refusal =
+        L"A Const statement of the macro cannot hold the value of %s, whose characters need ChrW.";
+    moFile.moPath = L"C:\\Scratch\\Vault\\\u0416\\p.qvnprt";
+    const std::pair<const wchar_t*, const wchar_t*> refused[] = {
+        {L"Const c = \"[Cyrillic]\"", L"[Cyrillic]"},
+        {L"Sub main()\r\n  x = 1: private  const a = 1, b = \"<Path>\"\r\nEnd Sub", L"<Path>"},
+        {L"Public Const a = 1, _\r\n  b = \"<Filepath>\"", L"<Filepath>"},
+    };
+    for (const auto& [script, placeholder] : refused)
+        EXPECT_EQ(moRefusalOf(script), goFormat(refusal.c_str(), placeholder)) << goEncode(script);
 }
 
 TEST_F(MacroContextTest, TagsInAPathPatternAreNamesAndOnlyItsFoldersStayAsTheyAre)

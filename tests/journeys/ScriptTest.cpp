@@ -1,6 +1,10 @@
 // A script task runs an administrator's own macro, which uses what such macros commonly use.
 #include "tests/journeys/RunFixture.h"
 
+using testing::Each;
+using testing::EndsWith;
+using testing::StartsWith;
+
 namespace
 {
 // For each drawing, a line in a report beside it; a drawing without its PDF is logged, which fails the run.
@@ -81,4 +85,42 @@ TEST_F(ScriptTest, RunsAnAdministratorsMacroThatReportsAndLogs)
     const std::string report = goReadFile(moInVault(L"drawings.csv"));
     const std::string today = report.substr(0, before.size()) == before ? before : goToday();
     EXPECT_EQ(report, today + ";A-100;2.93;complete\r\n" + today + ";B-200;1.50;missing PDF\r\n");
+}
+
+// A folder's name that ends in " _" stays in the comment that names it: the error below it is raised.
+TEST_F(ScriptTest, AValueInACommentLeavesTheNextLineToRun)
+{
+    moStore.moPutFile(L"Old _\\d.qvndrw", "");
+    mvNewTask(TaskType::Script, {{L"__script", L"Sub main()\r\n"
+                                               L"    ' Checks the drawings below <Path>\r\n"
+                                               L"    Err.Raise 5\r\n"
+                                               L"End Sub\r\n"}});
+    EXPECT_EQ(mlRunOn({L"Old _\\d.qvndrw"}), E_FAIL);
+    mvExpectOutcome(TaskStatus::Failed, L"Failed to run Qorvane macro. Reason: Unhandled exception.");
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"MacroError"), Each(StartsWith(L"line 5: ")));
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"MacroError"), Not(IsEmpty()));
+}
+
+// A Const cannot hold the ChrW terms of a non-Latin path, so that file's macro is not run, and the log says
+// why.
+TEST_F(ScriptTest, AValueThatAConstCannotHoldFailsItsFileBeforeTheMacroRuns)
+{
+    moStore.moPutFile(L"\u0416\\d.qvndrw", "");
+    moStore.moPutFile(L"Plain\\d.qvndrw", "");
+    mvNewTask(TaskType::Script,
+              {{L"ErrorLogPath", L"Logs"},
+               {L"__script",
+                L"Const folder = \"<Path>\"\r\n\r\n"
+                L"Sub main()\r\n"
+                L"    CreateObject(\"Scripting.FileSystemObject\").CreateTextFile(folder & \"\\seen.txt\")\r\n"
+                L"End Sub\r\n"}});
+    EXPECT_EQ(mlRunOn({L"\u0416\\d.qvndrw", L"Plain\\d.qvndrw"}), S_OK);
+    mvExpectOutcome(TaskStatus::Failed,
+                    L"Task finished with errors. Please see the log-file for more details.");
+    EXPECT_THAT(moErrorLog(),
+                EndsWith(L"\\d.qvndrw' was not run: A Const statement of the macro cannot hold the "
+                         L"value of <Path>, whose characters need ChrW.\r\n"));
+    EXPECT_THAT(moErrorLog(), StartsWith(L"The macro for the file '"));
+    EXPECT_FALSE(gbFileExists(moInVault(L"\u0416\\seen.txt")));
+    EXPECT_TRUE(gbFileExists(moInVault(L"Plain\\seen.txt")));
 }

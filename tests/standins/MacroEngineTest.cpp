@@ -528,6 +528,7 @@ TEST_F(MacroEngineTest, RefusesFaultyBodies)
             {L"Const c = 1: c = 2", L"1: Assignment to constant not permitted"},
             {L"Set Application = Nothing", L"1: Assignment to constant not permitted"},
             {L"Const c = Chr(1)", L"1: Constant expression required"},
+            {L"Const c = \"a\" & ChrW(1046) & \"\"", L"1: Constant expression required"},
             {L"Const c As Integer = 40000", L"1: Overflow"},
             {L"Dim s As String: Set s = Nothing", L"1: Object required"},
             {L"Dim s As String: F = s.Length", L"1: Invalid qualifier"},
