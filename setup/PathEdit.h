@@ -33,11 +33,12 @@ public:
     void mvShowMenu() const;
 
     // Raises what fails; a change of the text shows it to the user instead.
-    void mvRefresh() const;
+    void mvRefresh();
 
 private:
     void mvOnPatternChanged(Blob&) noexcept override;
     void mvShowExample() noexcept;
+    void mvContractVaultPath();
     void mvCreateBlob(Window dialog, KovVaultEx* vault, Example example);
 
     Controls moControls;
@@ -45,6 +46,7 @@ private:
     ComPtr<KovVaultEx> mpVault;
     Example moExample;
     bool mbHasInsertMenu = false;
-    bool mbSettingText = false; // the edit's report, if any, would only repeat the refresh
+    bool mbSettingText = false;    // the edit's report, if any, would only repeat the refresh
+    std::wstring moContractedRoot; // as typed, while the text is the placeholder that it became
     std::unique_ptr<Blob, MakerDeleter> mpBlob;
 };

@@ -121,12 +121,16 @@ std::wstring goGetVaultPathExample(Blob& edit, KovVaultEx* vault)
     return goExampleLine(path);
 }
 
-void gvContractVaultPath(Blob& edit, KovVaultEx* vault)
+std::wstring goGetVaultRoot(KovVaultEx* vault)
 {
-    const std::wstring root = goWithoutTrailingBackslashes(goAskVault(vault, &IKovVault5::mlGetRootPath));
-    const std::wstring path = edit.moGetText();
-    if (!root.empty() && gbStartsWithNoCase(path, root))
-        edit.mvSetText((goVaultPathTag + path.substr(root.size())).c_str());
+    return goWithoutTrailingBackslashes(goAskVault(vault, &IKovVault5::mlGetRootPath));
+}
+
+std::wstring goContractVaultPath(const std::wstring& path, const std::wstring& root)
+{
+    if (!gbIsUnder(path, root))
+        return path;
+    return goVaultPathTag + path.substr(goWithoutTrailingBackslashes(root).size());
 }
 
 std::wstring UsedVariables::moUpdate(const VariableNames& names, const std::wstring& primary,

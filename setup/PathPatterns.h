@@ -43,8 +43,12 @@ void gvAddVariablePatterns(Blob& edit, const VariableNames& names);
 [[nodiscard]] std::wstring goGetOutputPathExample(Blob& edit, KovVaultEx* vault, const std::wstring& extension);
 [[nodiscard]] std::wstring goGetVaultPathExample(Blob& edit, KovVaultEx* vault);
 
-// Turns a leading vault root into its placeholder, so that the task works on every computer.
-void gvContractVaultPath(Blob& edit, KovVaultEx* vault);
+// Without a backslash at its end; empty when the vault cannot say.
+[[nodiscard]] std::wstring goGetVaultRoot(KovVaultEx* vault);
+
+// The path with a leading vault root turned into its placeholder, so that the task works on every computer.
+// Only the root folder itself is turned, never a folder beside it whose name begins with the root's (Vault2).
+[[nodiscard]] std::wstring goContractVaultPath(const std::wstring& path, const std::wstring& root);
 
 // The card variables that a page's output paths have referred to. One that was used once stays listed.
 class UsedVariables

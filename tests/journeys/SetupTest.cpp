@@ -208,6 +208,30 @@ TEST_F(SetupTest, PathsHaveAnInsertMenuAndAnExampleThatFollowsTheFormat)
     EXPECT_EQ(dialog.moShowPage(moOutput).moItem(IDC_PATH2_EXAMPLE).moGetText(), L"Example: A1%Budget%.vprt");
 }
 
+TEST_F(SetupTest, OnlyTheVaultRootItselfBecomesItsPlaceholder)
+{
+    auto dialog = moOpen();
+    const Window output = dialog.moShowPage(moOutput);
+    for (const auto& [typed, shown] : {std::pair{LR"(c:\scratch\VAULT\Out)", LR"(<VaultPath>\Out)"},
+                                       {LR"(C:\Scratch\Vault)", L"<VaultPath>"},
+                                       {LR"(C:\Scratch\Vault\)", LR"(<VaultPath>\)"},
+                                       {LR"(C:\Scratch\Vault2\Out)", LR"(C:\Scratch\Vault2\Out)"},
+                                       {LR"(C:\Scratch\Vault.old)", LR"(C:\Scratch\Vault.old)"},
+                                       {LR"(C:\Scratch\Vaul)", LR"(C:\Scratch\Vaul)"}})
+    {
+        for (const int id : {IDC_PATH, IDC_PATH2})
+        {
+            User::mzType(output.moItem(id), typed);
+            EXPECT_EQ(output.moItem(id).moGetText(), shown) << typed;
+        }
+    }
+
+    const Window conversion = dialog.moShowPage(moConversion);
+    User::mzChoose(conversion.moItem(IDC_FORMAT), L"3D PDF - MBD (*.pdf)");
+    User::mzType(mzPanelOf(conversion).moItem(IDC_ASM_THEME), LR"(C:\Scratch\Vault2\theme.xml)");
+    EXPECT_EQ(mzPanelOf(conversion).moItem(IDC_ASM_THEME).moGetText(), LR"(C:\Scratch\Vault2\theme.xml)");
+}
+
 TEST_F(SetupTest, AsksBeforeLeavingA3DPdfWithoutViews)
 {
     moVariables[L"FileFormat"] = L"3d pdf - mbd (*.PDF)";
