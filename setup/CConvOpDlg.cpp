@@ -49,8 +49,10 @@ void CConvOpDlg::OnOK()
         glCheck(mlLoadResult);
         for (const auto& [name, option] : moOptions)
         {
-            if (!option.mbKeepsStored())
-                gvSetTaskValue(mpTask, (writing = &name)->c_str(), option.moValue);
+            if (option.mbKeepsStored())
+                continue;
+            writing = &name;
+            gvSetTaskValue(mpTask, name.c_str(), option.moValue);
         }
     });
     if (FAILED(mlStoreResult) && writing)
@@ -150,11 +152,13 @@ void CConvOpDlg::mvReadOptions()
         if (!stored)
             continue;
 
-        const HRESULT read = glGuard([&] {
-            option.moValue =
-                option.moValue.vt == VT_BOOL ? Variant(stored->mbAsBool()) : stored->moAs(option.moValue.vt);
-        });
-        if (FAILED(read))
+        const VARTYPE type = option.moValue.vt;
+        Variant value;
+        const HRESULT read =
+            glGuard([&] { value = type == VT_BOOL ? Variant(stored->mbAsBool()) : stored->moAs(type); });
+        if (SUCCEEDED(read))
+            option.moValue = value;
+        else
             option.moInPlaceOfStored = option.moValue;
     }
 }

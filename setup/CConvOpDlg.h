@@ -21,7 +21,8 @@ public:
     // load: the option shows its default, and keeps its stored value until it is given another.
     void mvLoadOptions(bool reset);
 
-    // Stores every option, or none when the input is refused or could not be loaded.
+    // Stores every option but those that keep their stored values, or none when the input is refused or could
+    // not be loaded.
     void OnOK() override;
 
     [[nodiscard]] bool mbValidationFailed() const { return mbRefused; }
