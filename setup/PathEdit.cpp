@@ -1,8 +1,6 @@
 #include "setup/PathEdit.h"
 
 #include "framework/Variant.h"
-#include "util/Path.h"
-#include "util/Text.h"
 #include "vault/ErrorText.h"
 
 void PathEdit::mvAttach(Window dialog, KovVaultEx* vault, const VariableNames& variables, Example example)
@@ -40,23 +38,7 @@ void PathEdit::mvShowMenu() const
 void PathEdit::mvRefresh()
 {
     moDialog.moItem(moControls.miExample).mvSetText(moExample(*mpBlob));
-    mvContractVaultPath();
-}
-
-// A root that ends the text may be the beginning of a longer name that is still being typed, as Vault2 is. Its
-// placeholder is then taken back as soon as the text goes on with anything but a backslash.
-void PathEdit::mvContractVaultPath()
-{
-    const std::wstring tag = goVaultPathTag;
-    std::wstring text = mpBlob->moGetText();
-    if (!moContractedRoot.empty() && text.starts_with(tag) && !gbIsUnder(text, tag))
-        text = moContractedRoot + text.substr(tag.size());
-
-    const std::wstring root = goGetVaultRoot(mpVault);
-    if (text != tag)
-        moContractedRoot = !root.empty() && gbEqualNoCase(text, root) ? text : L"";
-    if (const std::wstring contracted = goContractVaultPath(text, root); contracted != mpBlob->moGetText())
-        mpBlob->mvSetText(contracted.c_str());
+    gvContractVaultPath(*mpBlob, mpVault, moContractedRoot);
 }
 
 void PathEdit::mvOnPatternChanged(Blob&) noexcept

@@ -38,7 +38,6 @@ public:
 private:
     void mvOnPatternChanged(Blob&) noexcept override;
     void mvShowExample() noexcept;
-    void mvContractVaultPath();
     void mvCreateBlob(Window dialog, KovVaultEx* vault, Example example);
 
     Controls moControls;
