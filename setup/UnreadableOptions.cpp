@@ -34,8 +34,9 @@ void UnreadableOptions::mvAdd(OutputFormat format, const std::vector<CConvOpDlg:
 {
     for (const CConvOpDlg::UnreadOption& option : options)
     {
-        const auto known = std::ranges::find(moEntries, option.moName,
-                                             [](const Entry& entry) { return entry.moOption.moName; });
+        const auto known =
+            std::ranges::find(moEntries, option.moName,
+                              [](const Entry& entry) -> const std::wstring& { return entry.moOption.moName; });
         if (known == moEntries.end())
             moEntries.push_back({option, {format}});
         else
