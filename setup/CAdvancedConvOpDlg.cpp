@@ -81,11 +81,12 @@ CAdvancedConvOpDlg::CAdvancedConvOpDlg(IUnknown* task, OutputFormat format, KovV
 }
 
 // Options that are refused stay as they are stored.
-void CAdvancedConvOpDlg::mvStoreOptions()
+void CAdvancedConvOpDlg::mvStoreOptions(UnreadableOptions& unreadable)
 {
     mpOptions = mpCreateOptionDlg(moOwner);
     mpOptions->mvLoadOptions(false);
     glCheck(mpOptions->mlGetResult());
+    unreadable.mvAdd(meFormat, mpOptions->moGetUnreadOptions());
     mpOptions->OnOK();
     glCheck(mpOptions->mlGetResult());
 }
@@ -106,6 +107,10 @@ void CAdvancedConvOpDlg::OnInitDialog()
     mpOptions->mvPlaceBefore(moItem(IDC_OPTIONS_PLACE));
     mpOptions->mvShow();
     mvFitToOptions();
+
+    UnreadableOptions unreadable;
+    unreadable.mvAdd(meFormat, mpOptions->moGetUnreadOptions());
+    unreadable.mvTell(*this);
 }
 
 void CAdvancedConvOpDlg::OnOK()

@@ -1,7 +1,7 @@
 // The frame around the option dialog of one output format, with Reset All, OK, Cancel and Help.
 #pragma once
 
-#include "setup/CConvOpDlg.h"
+#include "setup/UnreadableOptions.h"
 #include "util/OutputFormat.h"
 
 class CAdvancedConvOpDlg final : public LayoutDialog
@@ -18,8 +18,9 @@ public:
     // The format must have options.
     CAdvancedConvOpDlg(IUnknown* task, OutputFormat format, KovVaultEx* vault, Window owner);
 
-    // Without a window: gives the task the format's options that it lacks. Raises a failed read or write.
-    void mvStoreOptions();
+    // Without a window: gives the task the format's options that it lacks, and adds those that could not be
+    // read, which keep their stored values. Raises a failed read or write.
+    void mvStoreOptions(UnreadableOptions& unreadable);
 
 private:
     void OnInitDialog() override;

@@ -1,5 +1,6 @@
 #include "setup/CConvOpDlg.h"
 
+#include "util/Text.h"
 #include "vault/ErrorText.h"
 
 CConvOpDlg::CConvOpDlg(int templateId, const wchar_t* layoutName, IUnknown* task, Window owner)
@@ -21,7 +22,12 @@ void CConvOpDlg::mvLoadOptions(bool reset)
         if (!reset)
             return mvReadOptions();
         for (auto& [name, option] : moOptions)
-            option.moValue = option.moReset.value_or(option.moValue);
+        {
+            if (!option.moReset)
+                continue;
+            option.moValue = *option.moReset;
+            option.moInPlaceOfStored.reset();
+        }
     });
     if (FAILED(mlLoadResult))
         mvShowFailure(mlLoadResult);
@@ -38,19 +44,39 @@ void CConvOpDlg::mvLoadOptions(bool reset)
 void CConvOpDlg::OnOK()
 {
     mbRefused = SUCCEEDED(mlLoadResult) && !mbAcceptOptions();
+    const std::wstring* writing = nullptr;
     mlStoreResult = mbRefused ? S_OK : glGuard([&] {
         glCheck(mlLoadResult);
         for (const auto& [name, option] : moOptions)
+        {
+            if (option.mbKeepsStored())
+                continue;
+            writing = &name;
             gvSetTaskValue(mpTask, name.c_str(), option.moValue);
+        }
     });
-    if (FAILED(mlStoreResult))
+    if (FAILED(mlStoreResult) && writing)
+        moOwner.miMessageBox(goFormat(L"The option %s could not be stored, nor were the options after it.\n%s",
+                                      *writing, goText(gvGetErrorText(mlStoreResult))));
+    else if (FAILED(mlStoreResult))
         mvShowFailure(mlStoreResult);
+}
+
+std::vector<CConvOpDlg::UnreadOption> CConvOpDlg::moGetUnreadOptions() const
+{
+    std::vector<UnreadOption> unread;
+    for (const auto& [name, option] : moOptions)
+    {
+        if (option.mbKeepsStored())
+            unread.push_back({name, option.moValue.vt});
+    }
+    return unread;
 }
 
 CConvOpDlg::OptionBinding& CConvOpDlg::moMakeBinding(const wchar_t* name, const Variant& initial,
                                                      OptionBinding::Exchange exchange)
 {
-    return moOptions[name] = {initial, initial, std::move(exchange)};
+    return moOptions[name] = {initial, initial, std::move(exchange), std::nullopt};
 }
 
 // A switch is exchanged as 0 or 1, and stays a switch.
@@ -116,13 +142,24 @@ void CConvOpDlg::mvShowFailure(HRESULT code)
     moOwner.miMessageBox(goText(gvGetErrorText(code)));
 }
 
+// A host that cannot answer ends the load; a value that cannot be read ends nothing.
 void CConvOpDlg::mvReadOptions()
 {
     for (auto& [name, option] : moOptions)
     {
-        if (const auto stored = goFindTaskValue(mpTask, name.c_str()))
-            option.moValue =
-                option.moValue.vt == VT_BOOL ? Variant(stored->mbAsBool()) : stored->moAs(option.moValue.vt);
+        option.moInPlaceOfStored.reset();
+        const auto stored = goFindTaskValue(mpTask, name.c_str());
+        if (!stored)
+            continue;
+
+        const VARTYPE type = option.moValue.vt;
+        Variant value;
+        const HRESULT read =
+            glGuard([&] { value = type == VT_BOOL ? Variant(stored->mbAsBool()) : stored->moAs(type); });
+        if (SUCCEEDED(read))
+            option.moValue = value;
+        else
+            option.moInPlaceOfStored = option.moValue;
     }
 }
 
@@ -143,6 +180,13 @@ bool CConvOpDlg::mbAcceptOptions()
             mvFocus(refusal.miControl);
         return false;
     }
+}
+
+// Until the user changes the value, or a reset replaces it.
+bool CConvOpDlg::OptionBinding::mbKeepsStored() const
+{
+    return moInPlaceOfStored && moValue.vt == moInPlaceOfStored->vt &&
+           moValue.moAsText() == moInPlaceOfStored->moAsText();
 }
 
 void CConvOpDlg::mvApplyRules() const

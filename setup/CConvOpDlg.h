@@ -10,16 +10,28 @@ class CConvOpDlg : public LayoutDialog
 public:
     void mvSetVault(KovVaultEx* vault) { mpVault = vault; }
 
-    // A reset shows the defaults and reads nothing.
+    // A stored value that could not be read as its option's type.
+    struct UnreadOption
+    {
+        std::wstring moName;
+        VARTYPE miType;
+    };
+
+    // A reset shows the defaults and reads nothing. A stored value that cannot be read is no failure of the
+    // load: the option shows its default, and keeps its stored value until it is given another.
     void mvLoadOptions(bool reset);
 
-    // Stores every option, or none when the input is refused or could not be loaded.
+    // Stores every option but those that keep their stored values, or none when the input is refused or could
+    // not be loaded.
     void OnOK() override;
 
     [[nodiscard]] bool mbValidationFailed() const { return mbRefused; }
 
     // The failure of the last load or store, which the user has been shown.
     [[nodiscard]] HRESULT mlGetResult() const { return FAILED(mlLoadResult) ? mlLoadResult : mlStoreResult; }
+
+    // Those of the last load that still keep their stored values, which the user has not been shown.
+    [[nodiscard]] std::vector<UnreadOption> moGetUnreadOptions() const;
 
     // True when Alt with this key means something here.
     virtual bool mbOnShortcut(wchar_t /*key*/) { return false; }
@@ -32,6 +44,11 @@ protected:
         Variant moValue;                // its type is the option's
         std::optional<Variant> moReset; // nothing: a reset leaves the value alone
         Exchange moExchange;            // empty: the option has no control
+
+        // What stands in for a stored value that could not be read, and is not stored over it.
+        std::optional<Variant> moInPlaceOfStored;
+
+        [[nodiscard]] bool mbKeepsStored() const;
     };
 
     // Loaded and stored in the order of the names.

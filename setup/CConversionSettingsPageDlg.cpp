@@ -112,8 +112,10 @@ void CConversionSettingsPageDlg::mvSave(IUnknown* task)
     mvRequireWindow();
 
     // The macro reads the options of every format, whichever is chosen.
+    UnreadableOptions unreadable;
     for (const OutputFormat format : CAdvancedConvOpDlg::moFormatsWithOptions)
-        CAdvancedConvOpDlg(mpTask, format, mpVault, *this).mvStoreOptions();
+        CAdvancedConvOpDlg(mpTask, format, mpVault, *this).mvStoreOptions(unreadable);
+    unreadable.mvTell(*this);
 
     const int references = mbIsChecked(IDC_AS_BUILT) ? SourceRefs::AsBuilt : SourceRefs::Latest;
     gvSetTaskValue(task, TaskVariable::FileFormat, static_cast<int>(meFormat()));

@@ -35,10 +35,10 @@ void PathEdit::mvShowMenu() const
         RichEdit(moDialog.moItem(moControls.miEdit)).mvInsert(goVaultPathTag);
 }
 
-void PathEdit::mvRefresh() const
+void PathEdit::mvRefresh()
 {
     moDialog.moItem(moControls.miExample).mvSetText(moExample(*mpBlob));
-    gvContractVaultPath(*mpBlob, mpVault);
+    gvContractVaultPath(*mpBlob, mpVault, moContractedRoot);
 }
 
 void PathEdit::mvOnPatternChanged(Blob&) noexcept

@@ -33,7 +33,7 @@ public:
     void mvShowMenu() const;
 
     // Raises what fails; a change of the text shows it to the user instead.
-    void mvRefresh() const;
+    void mvRefresh();
 
 private:
     void mvOnPatternChanged(Blob&) noexcept override;
@@ -45,6 +45,7 @@ private:
     ComPtr<KovVaultEx> mpVault;
     Example moExample;
     bool mbHasInsertMenu = false;
-    bool mbSettingText = false; // the edit's report, if any, would only repeat the refresh
+    bool mbSettingText = false;    // the edit's report, if any, would only repeat the refresh
+    std::wstring moContractedRoot; // as typed, while the text is the placeholder that it became
     std::unique_ptr<Blob, MakerDeleter> mpBlob;
 };

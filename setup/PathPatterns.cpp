@@ -59,6 +59,12 @@ std::wstring goAskVault(KovVaultEx* vault, HRESULT (IKovVault5::*question)(BSTR*
     return answer;
 }
 
+// Without a backslash at its end.
+std::wstring goGetVaultRoot(KovVaultEx* vault)
+{
+    return goWithoutTrailingBackslashes(goAskVault(vault, &IKovVault5::mlGetRootPath));
+}
+
 std::wstring goExampleLine(const std::wstring& path)
 {
     return goLocalText(123, L"Example") + L": " + path;
@@ -121,12 +127,25 @@ std::wstring goGetVaultPathExample(Blob& edit, KovVaultEx* vault)
     return goExampleLine(path);
 }
 
-void gvContractVaultPath(Blob& edit, KovVaultEx* vault)
+std::wstring goContractVaultPath(const std::wstring& path, const std::wstring& root)
 {
-    const std::wstring root = goWithoutTrailingBackslashes(goAskVault(vault, &IKovVault5::mlGetRootPath));
-    const std::wstring path = edit.moGetText();
-    if (!root.empty() && gbStartsWithNoCase(path, root))
-        edit.mvSetText((goVaultPathTag + path.substr(root.size())).c_str());
+    if (!gbIsUnder(path, root))
+        return path;
+    return goVaultPathTag + path.substr(goWithoutTrailingBackslashes(root).size());
+}
+
+void gvContractVaultPath(Blob& edit, KovVaultEx* vault, std::wstring& typedRoot)
+{
+    const std::wstring tag = goVaultPathTag;
+    std::wstring text = edit.moGetText();
+    if (!typedRoot.empty() && text.starts_with(tag) && !gbIsUnder(text, tag))
+        text = typedRoot + text.substr(tag.size());
+
+    const std::wstring root = goGetVaultRoot(vault);
+    if (text != tag)
+        typedRoot = !root.empty() && gbEqualNoCase(text, root) ? text : L"";
+    if (const std::wstring contracted = goContractVaultPath(text, root); contracted != edit.moGetText())
+        edit.mvSetText(contracted.c_str());
 }
 
 std::wstring UsedVariables::moUpdate(const VariableNames& names, const std::wstring& primary,

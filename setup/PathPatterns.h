@@ -43,8 +43,14 @@ void gvAddVariablePatterns(Blob& edit, const VariableNames& names);
 [[nodiscard]] std::wstring goGetOutputPathExample(Blob& edit, KovVaultEx* vault, const std::wstring& extension);
 [[nodiscard]] std::wstring goGetVaultPathExample(Blob& edit, KovVaultEx* vault);
 
-// Turns a leading vault root into its placeholder, so that the task works on every computer.
-void gvContractVaultPath(Blob& edit, KovVaultEx* vault);
+// The path with a leading vault root turned into its placeholder, so that the task works on every computer.
+// Only the root folder itself is turned, never a folder beside it whose name begins with the root's (Vault2).
+[[nodiscard]] std::wstring goContractVaultPath(const std::wstring& path, const std::wstring& root);
+
+// Contracts the edit's text. A root that ends it may be the beginning of a longer name that is still being
+// typed, as Vault2 is: the root as typed is kept in typedRoot while the text is its placeholder, and is put
+// back as soon as the text goes on with anything but a backslash.
+void gvContractVaultPath(Blob& edit, KovVaultEx* vault, std::wstring& typedRoot);
 
 // The card variables that a page's output paths have referred to. One that was used once stays listed.
 class UsedVariables

@@ -133,24 +133,54 @@ TEST_F(OptionsTest, ResetIsStoredOnlyByOk)
         L"EnableMapFile=0 Dxf_Enable_Endpoint_Merging=false");
 }
 
-TEST_F(OptionsTest, StaysOpenAfterAFailedLoadOrWrite)
+TEST_F(OptionsTest, AStoredValueThatCannotBeReadIsKeptUntilItIsChanged)
 {
+    const auto expectTold = [&] {
+        EXPECT_THAT(moUser.moTakeMessages(), ElementsAre(testing::EndsWith(
+                                                 L"another:\n\nAcisOutputAsUnit of ACIS: not a whole number")));
+    };
     moVariables.insert({{L"AcisOutputAsUnit", L"x"}, {L"AcisVersion", 19}});
+    mvInOptions(3, [&](Window options) {
+        EXPECT_EQ(options.moParent().moGetText(), L"Advanced Scripting Options (ACIS)");
+        expectTold();
+        User::mzClick(options.moItem(IDC_ACIS_CURVES));
+    });
+    mvExpectStored(LR"(AcisOutputAsUnit="x" AcisVersion=19 AcisGeometry=1)");
+
+    // Changed, or reset, it is stored.
+    mvInOptions(3, [&](Window options) {
+        expectTold();
+        User::mzChoose(options.moItem(IDC_UNIT), L"Feets");
+    });
+    mvExpectStored(L"AcisOutputAsUnit=4");
+    moVariables[L"AcisOutputAsUnit"] = L"x";
+    mvInOptions(3, [&](Window options) {
+        expectTold();
+        User::mzClick(options.moParent().moItem(IDC_RESET_ALL));
+    });
+    mvExpectStored(L"AcisOutputAsUnit=0 AcisVersion=18");
+    EXPECT_THAT(moUser.moTakeMessages(), IsEmpty());
+}
+
+TEST_F(OptionsTest, AFailedWriteNamesItsOptionAndCancelStillLeaves)
+{
     mvInOptions(
         3,
         [&](Window options) {
-            EXPECT_EQ(options.moParent().moGetText(), L"Advanced Scripting Options (ACIS)");
-            EXPECT_THAT(moUser.moTakeMessages(), SizeIs(1));
-            mvExpectRefusal(options, L"");
+            const auto failing = goFailCalls(L"Task.SetValue", E_FAIL, L"AcisOutputAsUnit");
+            User::mzClick(options.moItem(IDC_ACIS_CURVES));
+            User::mzClick(options.moParent().moItem(IDOK));
+            EXPECT_TRUE(options.moParent().mbIsShown());
+            EXPECT_THAT(
+                moUser.moTakeMessages(),
+                ElementsAre(L"The option AcisOutputAsUnit could not be stored, nor were the options after "
+                            L"it.\n" +
+                            std::wstring(moFailure)));
         },
         IDCANCEL);
-
-    moVariables[L"AcisOutputAsUnit"] = L"2";
-    mvInOptions(3, [&](Window options) {
-        const auto failing = goFailCalls(L"Task.SetValue");
-        mvExpectRefusal(options, moFailure);
-    });
-    mvExpectStored(L"AcisOutputAsUnit=2 AcisVersion=19");
+    mvExpectStored(L"AcisGeometry=1");
+    EXPECT_FALSE(moVariables.contains(L"AcisOutputAsUnit"));
+    EXPECT_FALSE(moVariables.contains(L"AcisVersion"));
 }
 
 TEST_F(OptionsTest, StlTolerancesStepAndAreChecked)

@@ -240,6 +240,7 @@ TEST_F(PrintPromptTest, ChecksTheLaunchedFilesAndWhatTheTaskSelectsBesides)
         {{L"a.qvnasm"}, 2, L"a.qvnasm p.qvnprt s.qvnasm"},
         {{L"a.qvnasm"}, 3, L"a.qvnasm p.qvnprt s.qvnasm d.qvndrw"},
         {{L"d.qvndrw"}, 0, L"d.qvndrw"},
+        {{L"Sub"}, 0, L"n.qvnprt"},
         {{L"d.qvndrw", L"Sub"}, 2, L"d.qvndrw a.qvnasm p.qvnprt s.qvnasm n.qvnprt"},
     };
     for (const auto& [launched, autoSelect, printed] : cases)
@@ -525,6 +526,41 @@ TEST_F(PrintPromptTest, ThePrintedFilesKeepTheVersionsOfTheirListing)
         for (const host::Selection& file : moLaunch().moFiles)
             records.push_back(goFileNameOf(file.moPath) + L'@' + std::to_wstring(file.miVersion));
         EXPECT_EQ(records, goSplit(printed, L' '));
+    }
+}
+
+// The run finds each file by its record, as the vault would name it.
+TEST_F(PrintPromptTest, EachPrintedFileIsRecordedWithItsOwnIdAndFolder)
+{
+    moStore.moCreateFolder(L"Sub");
+    moStore.moPutFile(LR"(Sub\n.qvnprt)", "");
+    mpInstance->moVariables.insert({{L"__printer_showprintdlg", false}, {L"__printer_autoselectrefstype", 2}});
+    const auto describe = [](const host::Selection& file) {
+        return goFormat(L"%s id %d in %d", file.moPath, file.miID, file.miFolderID);
+    };
+    Texts expected;
+    for (const wchar_t* path : {L"d.qvndrw", L"a.qvnasm", L"p.qvnprt", L"s.qvnasm", LR"(Sub\n.qvnprt)"})
+        expected.push_back(describe(mpVault->moSelect(path)));
+    Texts printed;
+    for (const host::Selection& file : moLaunch({L"d.qvndrw", L"Sub"}).moFiles)
+        printed.push_back(describe(file));
+    EXPECT_EQ(printed, expected);
+}
+
+TEST_F(PrintPromptTest, TheChosenOrientationIsStored)
+{
+    for (const auto& [stored, click, expected] :
+         {std::tuple{0, 0, 0}, {1, 0, 1}, {0, IDC_LANDSCAPE, 1}, {1, IDC_PORTRAIT, 0}})
+    {
+        mpInstance->moVariables[L"__printer_deforientation"] = stored;
+        moUser.mvOnNextDialog([&, click = click](Window prompt) {
+            if (click)
+                User::mzClick(prompt.moItem(click));
+            User::mzClick(prompt.moItem(IDOK));
+        });
+        EXPECT_FALSE(moLaunch().mbCancelled);
+        EXPECT_EQ(mpInstance->moVariables[L"__printer_deforientation"].miAsInt(), expected)
+            << stored << " " << click;
     }
 }
 

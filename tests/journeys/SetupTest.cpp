@@ -167,10 +167,13 @@ TEST_F(SetupTest, APageThatCouldNotBeLoadedOverwritesNothing)
 
 TEST_F(SetupTest, AFailedStoreIsReportedAfterTheMenuCommandIsWritten)
 {
-    for (const auto& [call, variable, messages] : {std::tuple{L"Task.GetValue", L"OutputConfs", 0},
-                                                   {L"Task.SetValue", L"RefToSource", 0},
-                                                   {L"Task.GetValue", L"StlQuality", 1},
-                                                   {L"Task.SetValue", L"StepVersion", 1}})
+    const std::wstring stepVersion =
+        L"The option StepVersion could not be stored, nor were the options after it.\n" +
+        std::wstring(moFailure);
+    for (const auto& [call, variable, messages] : {std::tuple{L"Task.GetValue", L"OutputConfs", Texts{}},
+                                                   {L"Task.SetValue", L"RefToSource", Texts{}},
+                                                   {L"Task.GetValue", L"StlQuality", Texts{moFailure}},
+                                                   {L"Task.SetValue", L"StepVersion", Texts{stepVersion}}})
     {
         mpTask->moMenuCommands.clear();
         const auto failing = goFailCalls(call, E_FAIL, variable);
@@ -178,9 +181,33 @@ TEST_F(SetupTest, AFailedStoreIsReportedAfterTheMenuCommandIsWritten)
         dialog.mvPressOk();
         EXPECT_EQ(dialog.mlResult, E_FAIL);
         EXPECT_THAT(mpTask->moMenuCommands, SizeIs(1));
-        EXPECT_EQ(moUser.moTakeMessages(), Texts(messages, moFailure));
+        EXPECT_EQ(moUser.moTakeMessages(), messages);
         EXPECT_FALSE(moVariables.contains(L"ReplaceOutput"));
     }
+}
+
+// The host's own failures still stop the store, as above.
+TEST_F(SetupTest, StoredOptionsThatCannotBeReadAreToldOnceAndStopNoStore)
+{
+    moVariables.insert({{L"AcisOutputAsUnit", L"x"},
+                        {L"TifImageType", L"grey"},
+                        {L"StlOutputAs", L"maybe"},
+                        {L"AcisVersion", 19}});
+    auto dialog = moOpen();
+    User::mzChoose(dialog.moShowPage(moConversion).moItem(IDC_FORMAT), L"STEP (*.step)");
+    User::mzClick(dialog.moShowPage(moOutput).moItem(IDC_REFER_TO_SOURCE));
+    dialog.mvPressOk();
+
+    EXPECT_EQ(dialog.mlResult, S_OK);
+    EXPECT_THAT(
+        moUser.moTakeMessages(),
+        ElementsAre(L"These stored options could not be read, and each keeps its stored value until it is "
+                    L"given another:\n\nAcisOutputAsUnit of ACIS: not a whole number\nStlOutputAs of STL: "
+                    L"neither true nor false\nTifImageType of TIF, Adobe Photoshop: not a whole number"));
+    mvExpectStored(
+        LR"(AcisOutputAsUnit="x" TifImageType="grey" StlOutputAs="maybe" AcisVersion=19 AcisGeometry=0 )"
+        LR"(TifCompressionScheme=0 StlQuality=1 Dxf_Version=3 FileFormat=18 SourceRefs=6 OutputSheets=3 )"
+        LR"(PartPrimaryViews=0 RefToSource=true UsedVariables="")");
 }
 
 TEST_F(SetupTest, PathsHaveAnInsertMenuAndAnExampleThatFollowsTheFormat)
@@ -206,6 +233,30 @@ TEST_F(SetupTest, PathsHaveAnInsertMenuAndAnExampleThatFollowsTheFormat)
 
     User::mzChoose(dialog.moShowPage(moConversion).moItem(IDC_FORMAT), L"Vistrel (*.vprt; *.vasm; *.vdrw)");
     EXPECT_EQ(dialog.moShowPage(moOutput).moItem(IDC_PATH2_EXAMPLE).moGetText(), L"Example: A1%Budget%.vprt");
+}
+
+TEST_F(SetupTest, OnlyTheVaultRootItselfBecomesItsPlaceholder)
+{
+    auto dialog = moOpen();
+    const Window output = dialog.moShowPage(moOutput);
+    for (const auto& [typed, shown] : {std::pair{LR"(c:\scratch\VAULT\Out)", LR"(<VaultPath>\Out)"},
+                                       {LR"(C:\Scratch\Vault)", L"<VaultPath>"},
+                                       {LR"(C:\Scratch\Vault\)", LR"(<VaultPath>\)"},
+                                       {LR"(C:\Scratch\Vault2\Out)", LR"(C:\Scratch\Vault2\Out)"},
+                                       {LR"(C:\Scratch\Vault.old)", LR"(C:\Scratch\Vault.old)"},
+                                       {LR"(C:\Scratch\Vaul)", LR"(C:\Scratch\Vaul)"}})
+    {
+        for (const int id : {IDC_PATH, IDC_PATH2})
+        {
+            User::mzType(output.moItem(id), typed);
+            EXPECT_EQ(output.moItem(id).moGetText(), shown) << typed;
+        }
+    }
+
+    const Window conversion = dialog.moShowPage(moConversion);
+    User::mzChoose(conversion.moItem(IDC_FORMAT), L"3D PDF - MBD (*.pdf)");
+    User::mzType(mzPanelOf(conversion).moItem(IDC_ASM_THEME), LR"(C:\Scratch\Vault2\theme.xml)");
+    EXPECT_EQ(mzPanelOf(conversion).moItem(IDC_ASM_THEME).moGetText(), LR"(C:\Scratch\Vault2\theme.xml)");
 }
 
 TEST_F(SetupTest, AsksBeforeLeavingA3DPdfWithoutViews)

@@ -1,8 +1,11 @@
 // Pictures of every window of the add-in, for the documents and for a look at the layout.
 // Run by scripts/screenshots, which names the folder in SCREENSHOTS.
 #include "tests/journeys/SetupFixture.h"
+#include "tests/support/Image.h"
 
 #include <gdiplus.h>
+
+#include <deque>
 
 namespace
 {
@@ -50,6 +53,33 @@ void gvSaveShot(Window window, const std::wstring& name)
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     SetWindowPos(root, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// The names under which the add-in's next message boxes are shot; what to do once each is answered.
+std::deque<std::pair<std::wstring, std::function<void()>>> goBoxShots;
+
+// Shows the box for real, shoots it once it is up and answers it with OK.
+int WINAPI giShowAndShootBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style)
+{
+    if (goBoxShots.empty())
+    {
+        ADD_FAILURE() << "An unexpected box: " << goEncode(text);
+        return IDOK;
+    }
+    const auto [name, then] = std::move(goBoxShots.front());
+    goBoxShots.pop_front();
+    static std::wstring shot;
+    shot = name;
+    SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        KillTimer(nullptr, timer);
+        const Window box = GetActiveWindow();
+        gvSaveShot(box, shot);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    const int answer = MessageBoxW(owner, text, caption, style);
+    if (then)
+        then();
+    return answer;
 }
 
 class Screenshots : public SetupTest
@@ -214,4 +244,32 @@ TEST_F(Screenshots, SelectionAndDetails)
         const host::DetailsPane pane(mpAddIn, *mpVault, *mpInstance);
         gvSaveShot(pane.moGetPages().at(0).moWindow, L"details-" + std::wstring(name));
     }
+}
+
+// The boxes that tell of options that could not be read or stored.
+TEST_F(Screenshots, OptionMessages)
+{
+    const HMODULE addIn = GetModuleHandleW(host::goAddInFile);
+    Image(addIn).mvRedirect("MessageBoxW", reinterpret_cast<void*>(giShowAndShootBox));
+    moVariables.insert({{L"AcisOutputAsUnit", L"x"}, {L"TifImageType", L"grey"}, {L"StlOutputAs", L"maybe"}});
+
+    goBoxShots.emplace_back(L"message-options-unread-on-store", nullptr);
+    moOpen().mvPressOk();
+    for (const auto& [name, value] : {std::pair{L"AcisOutputAsUnit", L"x"}, {L"TifImageType", L"grey"}})
+        moVariables[name] = value;
+
+    goBoxShots.emplace_back(L"message-options-unread-in-dialog", [&] {
+        moUser.mvOnNextDialog([](Window frame) {
+            goBoxShots.emplace_back(L"message-option-not-stored", nullptr);
+            const auto failing = goFailCalls(L"Task.SetValue", E_FAIL, L"AcisVersion");
+            User::mzClick(frame.moItem(IDOK));
+            frame.mlSend(WM_COMMAND, IDCANCEL);
+        });
+    });
+    moVariables[L"FileFormat"] = 3;
+    auto dialog = moOpen();
+    User::mzClick(dialog.moShowPage(moConversion).moItem(IDC_FORMAT_OPTIONS));
+    dialog.mvPressCancel();
+    EXPECT_THAT(goBoxShots, IsEmpty());
+    User::mzSitAt(addIn);
 }
