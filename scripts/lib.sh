@@ -16,6 +16,24 @@ fail() {
     exit 2
 }
 
+# Each script keeps its usage in $usage, whose first line names it as it is typed, and reads all its arguments
+# before it does any work: -h or --help prints the usage, and an argument that the script does not take ends it
+# as a wrong call does. (scripts/layers, in Python, does the same.)
+answer_help() {
+    local argument
+    for argument; do
+        if [[ $argument == -h || $argument == --help ]]; then
+            echo "${usage:?}"
+            exit 0
+        fi
+    done
+}
+
+# refuse ARGUMENT
+refuse() {
+    fail "scripts/${0##*/} does not take $1; see scripts/${0##*/} --help."
+}
+
 install_packages() {
     local package missing=() as_root=()
     for package in "${packages[@]}"; do
