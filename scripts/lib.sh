@@ -16,6 +16,24 @@ fail() {
     exit 2
 }
 
+# Each script keeps its usage in $usage, whose first line names it as it is typed, and reads all its arguments
+# before it does any work: -h or --help prints the usage, and an argument that the script does not take ends it
+# as a wrong call does. (scripts/layers, in Python, does the same.)
+answer_help() {
+    local argument
+    for argument; do
+        if [[ $argument == -h || $argument == --help ]]; then
+            echo "${usage:?}"
+            exit 0
+        fi
+    done
+}
+
+# refuse ARGUMENT
+refuse() {
+    fail "scripts/${0##*/} does not take $1; see scripts/${0##*/} --help."
+}
+
 install_packages() {
     local package missing=() as_root=()
     for package in "${packages[@]}"; do
@@ -61,6 +79,7 @@ start_display() {
     printf -v "$1" ':%s' "$number"
 }
 
+# stop_wine: ends every session, and removes the spare prefixes, which are copies made for one run.
 stop_wine() {
     local prefix
     for prefix in "${prefixes[@]}"; do
@@ -73,20 +92,48 @@ stop_wine() {
         kill "$display"
         wait "$display" 2>/dev/null || true
     done
+    remove_spare_prefixes
 }
 
-# boot_prefix PREFIX DISPLAY MANAGED: with a server that stays and a prefix that has booted, a process starts in a
-# tenth of a second. The crash dialog is switched off: nobody is there to close it.
+# remove_spare_prefixes: also those that a run left that was killed; their logs stay until the next run.
+remove_spare_prefixes() {
+    local spare
+    for spare in "$WINEPREFIX"-[0-9]*; do
+        [[ ! -d $spare ]] || rm -rf "$spare"
+    done
+}
+
+# logged COMMAND...: runs the command; when it fails, says so in the log, which shows its output.
+logged() {
+    "$@" && return
+    local status=$?
+    echo "$* ended with status $status"
+    return "$status"
+}
+
+# boot_prefix PREFIX DISPLAY [SETTING]...: with a server that stays and a prefix that has booted, a process
+# starts in a tenth of a second. Each SETTING is four words, a key, a value name, a type and the data, that reg
+# puts into the registry. A start that fails is tried once more, in a new session.
 boot_prefix() {
-    mkdir -p "$1"
-    {
-        export WINEPREFIX=$1 DISPLAY=$2
-        wineserver -p
-        wine wineboot
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$3" /f
-        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
-        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f
-    } </dev/null >"$1.log" 2>&1 || fail "Wine did not start; see $1.log."
+    local prefix=$1 display=$2
+    shift 2
+    mkdir -p "$prefix"
+    for _ in 1 2; do
+        WINEPREFIX=$prefix DISPLAY=$display start_session "$@" </dev/null >>"$prefix.log" 2>&1 && return
+        WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+        WINEPREFIX=$prefix wineserver -w
+        echo "Starting again, in a new session." >>"$prefix.log"
+    done
+    fail "Wine did not start; see $prefix.log."
+}
+
+# start_session [SETTING]...: in $WINEPREFIX; see boot_prefix.
+start_session() {
+    logged wineserver -p && logged wine wineboot || return
+    while (($#)); do
+        logged wine reg add "$1" /v "$2" /t "$3" /d "$4" /f || return
+        shift 4
+    done
 }
 
 # open_desktop PREFIX DISPLAY: the desktop closes a second after its last user, and shares the output of whichever
@@ -101,41 +148,79 @@ open_desktop() {
     read -r -u "$ready" _ || fail "Wine's desktop did not open in $1."
 }
 
-# start_wine [--visible] [--spare N]: on a virtual display, unless the user is meant to see the windows. Each
-# of the N spare prefixes $WINEPREFIX-1 to -N has a registry and a session of its own, so that tests can run
-# side by side in them; they share a display of their own, so that their windows take no input meant for the
-# main prefix.
+# start_wine [--visible]: boots the main prefix and opens its desktop; see boot_wine.
 start_wine() {
+    boot_wine "$@"
+    open_desktops
+}
+
+# boot_wine [--visible]: boots the main prefix, on a virtual display unless the user is meant to see the windows.
+# The crash dialog is switched off: nobody is there to close it.
+boot_wine() {
     export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe=' LC_ALL=C.UTF-8
-    local managed=N spare=0 prefix
-    while (($#)); do
-        case $1 in
-        --visible) managed=Y ;;
-        --spare) spare=$2 && shift ;;
-        esac
-        shift
-    done
+    wine_managed=N
+    [[ ${1:-} != --visible ]] || wine_managed=Y
 
     # All that runs in a prefix shares one registry, and ends when its session does.
     exec {prefix_lock}>"$build/wine.lock"
     flock -n "$prefix_lock" || fail "Another script is using $WINEPREFIX."
     prefixes=("$WINEPREFIX")
-    for ((prefix = 1; prefix <= spare; ++prefix)); do
-        prefixes+=("$WINEPREFIX-$prefix")
-    done
     display_processes=()
     trap stop_wine EXIT
+    remove_spare_prefixes
+    rm -f "$WINEPREFIX"-[0-9]*.log
 
     # The virtual display has no window manager, for whose answers Wine would wait two seconds at a time.
-    [[ $managed == Y ]] || start_display DISPLAY
+    [[ $wine_managed == Y ]] || start_display DISPLAY
     export DISPLAY SPARE_DISPLAY=$DISPLAY
-    ((spare == 0)) || [[ $managed == Y ]] || start_display SPARE_DISPLAY
-    boot_prefix "$WINEPREFIX" "$DISPLAY" "$managed" &
+    rm -f "$WINEPREFIX.log"
+    boot_prefix "$WINEPREFIX" "$DISPLAY" \
+        'HKCU\Software\Wine\X11 Driver' Managed REG_SZ "$wine_managed" \
+        'HKCU\Software\Wine\WineDbg' ShowCrashDialog REG_DWORD 0 \
+        'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' Debugger REG_SZ ''
+}
+
+# add_spare_prefixes COUNT: before the desktops open, copies of the booted main prefix, $WINEPREFIX-1 to
+# -COUNT. Each has a registry and a session of its own, so that tests can run side by side in them; they share a
+# display of their own, so that their windows take no input meant for the main prefix. A copy shares the
+# programs and libraries of Windows with the main prefix through hard links, as nothing writes those but an
+# update of the main prefix, which happens as it boots, before there are copies; so a copy takes some 30 MB of
+# its own, and starts in a second or two.
+add_spare_prefixes() {
+    (($1)) || return 0
+    # The server writes the registry out when it ends; until then, the files may not even hold the boot's.
+    wineserver -k || true
+    wineserver -w
+    [[ $wine_managed == Y ]] || start_display SPARE_DISPLAY
+    local prefix
+    for ((prefix = 1; prefix <= $1; ++prefix)); do
+        copy_prefix "$WINEPREFIX" "$WINEPREFIX-$prefix" || fail "$WINEPREFIX could not be copied."
+        prefixes+=("$WINEPREFIX-$prefix")
+    done
+
+    boot_prefix "$WINEPREFIX" "$DISPLAY" &
     for prefix in "${prefixes[@]:1}"; do
-        boot_prefix "$prefix" "$SPARE_DISPLAY" "$managed" &
+        boot_prefix "$prefix" "$SPARE_DISPLAY" &
     done
     wait_all
+}
+
+# copy_prefix FROM TO: copies the prefix but for the programs and libraries of Windows, which it then links.
+copy_prefix() {
+    local program
+    local excluded=()
+    for program in dll exe drv sys; do
+        excluded+=(--exclude="./drive_c/windows/*.$program")
+    done
+    mkdir "$2" &&
+        tar -C "$1" "${excluded[@]}" -cf - . | tar -C "$2" -xf - &&
+        cp -al --no-clobber "$1/." "$2"
+}
+
+# open_desktops: one for each prefix.
+open_desktops() {
     open_desktop "$WINEPREFIX" "$DISPLAY"
+    local prefix
     for prefix in "${prefixes[@]:1}"; do
         open_desktop "$prefix" "$SPARE_DISPLAY"
     done
