@@ -15,6 +15,9 @@ Private Const OneFileForAll As Long = 2
 Private Const OneFileEach As Long = 4
 Private Const InPaperSpace As Long = 8
 
+' What no name may hold, besides the control characters.
+Private Const NotInNames As String = "\/:<>*?|"""
+
 ' The document being saved. An assembly has been saved by the time its virtual components take its place.
 Private document As Object
 Private documentPath As String
@@ -455,7 +458,7 @@ Private Function GetFullFileName(ByVal path As String, ByVal item As String, ByV
     End If
 
     path = WithoutCharacters(ReplaceVarTags(path, item), "<>*?|""")
-    path = Left$(path, 2) & WithoutCharacters(Mid$(path, 3), ":")
+    path = AsHarmlessPath(Left$(path, 2) & WithoutCharacters(Mid$(path, 3), ":"))
 
     CreatePath FileSystemObj.GetParentFolderName(path)
     GetFullFileName = path
@@ -488,31 +491,7 @@ End Function
 ' A value as it may stand in a path: a name or part of one, never a folder, drive or device of its own. The
 ' add-in applies the same rule to the tags that it fills into a path pattern, and the two must agree.
 Private Function AsPathName(ByVal text As String) As String
-    Dim code As Long
-    Dim stem As String
-
-    For code = 0 To 31
-        text = Replace(text, ChrW(code), "")
-    Next code
-    text = WithoutCharacters(text, "\/:<>*?|""")
-
-    ' Windows drops the dots and blanks at a name's end, so ".." would be the folder above and "a." be "a".
-    stem = text
-    Do While Right$(stem, 1) = "." Or Right$(stem, 1) = " "
-        stem = Left$(stem, Len(stem) - 1)
-    Loop
-    text = stem & String(Len(text) - Len(stem), "_")
-
-    ' A device keeps its name with any extension, and with blanks before it.
-    stem = text
-    If InStr(stem, ".") > 0 Then stem = Left$(stem, InStr(stem, ".") - 1)
-    stem = UCase$(RTrim$(stem))
-    Select Case stem
-        Case "CON", "PRN", "AUX", "NUL": text = "_" & text
-        Case "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9": text = "_" & text
-        Case "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9": text = "_" & text
-    End Select
-    AsPathName = text
+    AsPathName = AsHarmlessName(WithoutCharacters(WithoutControlCharacters(text), NotInNames))
 End Function
 
 ' A card value may name folders below the pattern's, but it cannot begin at a root or lead out of them.
@@ -523,6 +502,15 @@ Private Function AsPathFolders(ByVal text As String) As String
         name = AsPathName(name)
         If name <> "" Then AsPathFolders = AsPathFolders & IIf(AsPathFolders = "", "", "\") & name
     Next name
+End Function
+
+Private Function WithoutControlCharacters(ByVal text As String) As String
+    Dim code As Long
+
+    For code = 0 To 31
+        text = Replace(text, ChrW(code), "")
+    Next code
+    WithoutControlCharacters = text
 End Function
 
 Private Function WithoutCharacters(ByVal text As String, ByVal unwanted As String) As String

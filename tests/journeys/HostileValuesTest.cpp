@@ -15,7 +15,8 @@ struct Case
     long miStatus = TaskStatus::Succeeded;
 };
 
-const std::wstring oDevices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"COM1", L"COM9", L"LPT1", L"LPT9"};
+const std::wstring oDevices[] = {L"CON",  L"PRN",  L"AUX",  L"NUL",       L"COM0",      L"COM1",   L"COM9",
+                                 L"LPT0", L"LPT1", L"LPT9", L"COM\u00B9", L"LPT\u00B3", L"CONIN$", L"CONOUT$"};
 
 // Windows would make the name mean something else than it says, or refuse it.
 bool gbIsHarmlessName(const std::wstring& name)
@@ -189,4 +190,27 @@ TEST_F(HostileValuesTest, LongAndNonLatinValuesMakeValidMacros)
 
     mvConvert({{"", {{L"OutputConfs", 8}, {L"NamedConf", std::wstring(2000, L'n')}}, {}, TaskStatus::Failed}});
     EXPECT_THAT(moErrorLog(), HasSubstr(L"named '" + std::wstring(2000, L'n') + L"'."));
+}
+
+// Each value is harmless, but together they would name a device or end in a dot.
+TEST_F(HostileValuesTest, JoinedValuesNameNoDevice)
+{
+    const host::Variables joined = {{L"OutputPath", LR"(<Path>\<Revision><WorkflowState>)"}};
+    const host::Variables folder = {{L"OutputPath", LR"(<Path>\<Revision>.<WorkflowState>\f)"}};
+    mvConvert({
+        {"revision = NU\nstate = L", joined, {L"_NUL.pdf"}},
+        {"revision = COM\nstate = \u00B9", joined, {L"_COM\u00B9.pdf"}},
+        {"revision = CONOUT\nstate = $", joined, {L"_CONOUT$.pdf"}},
+        {"revision = au\nstate = x", joined, {L"_aux.pdf"}},
+        {"revision = A\nstate = ", folder, {LR"(A_\f.pdf)"}},
+    });
+
+    // The error log's folder as well, where the macro writes the log and where the run looks for it.
+    mvConvert({{"revision = NU\nstate = L",
+                {{L"ErrorLogPath", LR"(Logs\<Revision><WorkflowState>)"},
+                 {L"OutputConfs", 8},
+                 {L"NamedConf", L"none"}},
+                {},
+                TaskStatus::Failed}});
+    EXPECT_THAT(moVaultFiles(), Contains(LR"(Logs\_NUL\)" + mpInstance->moGuid + L".log"));
 }
