@@ -177,6 +177,7 @@ Private Sub SaveOneSheet(ByVal path As String, ByVal sheet As String)
     Dim errors As Long
     Dim warnings As Long
 
+    If path = "" Then Exit Sub
     If Not SaveDrawing(path, Array(sheet), errors, warnings) Then
         LogFailedSave path, " and sheet '" & sheet & "'", errors, warnings
     End If
@@ -186,6 +187,7 @@ Private Sub SaveAllSheets(ByVal path As String, ByVal sheets As Variant)
     Dim errors As Long
     Dim warnings As Long
 
+    If path = "" Then Exit Sub
     If Not SaveDrawing(path, sheets, errors, warnings) Then
         LogFailedCall "ModelDocExtension::SaveAs", "'" & path & "'", errors
     End If
@@ -247,6 +249,7 @@ Private Sub DoSave(ByVal path As String, ByVal configuration As String)
     Dim warnings As Long
     Dim detail As String
 
+    If path = "" Then Exit Sub
     If configuration = "All" Then detail = " and configuration '" & configuration & "'"
 
     If IsDxfOrDwg(outputExtension) Then
@@ -306,6 +309,7 @@ Private Sub Publish3dPdf()
     Dim checks As Long
     Dim data As Object
     Dim pattern As Variant
+    Dim path As String
     Dim status As Long
 
     isPart = (documentType = qvDocPart)
@@ -321,7 +325,9 @@ Private Sub Publish3dPdf()
     data.GetTextAndCustomProperties
 
     For Each pattern In outputPatterns
-        data.FilePath = GetFullFileName(pattern, ActiveConfiguration(), 0, 0)
+        path = GetFullFileName(pattern, ActiveConfiguration(), 0, 0)
+        If path = "" Then Exit Sub
+        data.FilePath = path
         status = document.Extension.PublishTo3DPDF(data)
         If status <> qvPublishTo3DPDF_Success Then Exit For
     Next pattern
@@ -446,10 +452,13 @@ Private Sub ChooseOutputPatterns(ByVal modelPath As String)
 End Sub
 
 ' Also creates the file's folder. item is a configuration or sheet, the index-th of those up to lastIndex.
+' Empty, with a line in the log, when the path would leave the file without a name.
 Private Function GetFullFileName(ByVal path As String, ByVal item As String, ByVal index As Long, _
                                  ByVal lastIndex As Long) As String
+    Dim pattern As String
     Dim dot As Long
 
+    pattern = Left$(path, Len(path) - Len(outputExtension))
     If InStr(path, "<Configuration>") > 0 Then
         path = Replace(path, "<Configuration>", AsPathName(item))
     ElseIf lastIndex > 0 Then
@@ -459,9 +468,21 @@ Private Function GetFullFileName(ByVal path As String, ByVal item As String, ByV
 
     path = WithoutCharacters(ReplaceVarTags(path, item), "<>*?|""")
     path = AsHarmlessPath(Left$(path, 2) & WithoutCharacters(Mid$(path, 3), ":"))
+    If IsNameless(Mid$(path, InStrRev(path, "\") + 1)) Then
+        Log "The output path pattern '" & pattern & "' gives no file name for '" & documentPath & "'."
+        Exit Function
+    End If
 
     CreatePath FileSystemObj.GetParentFolderName(path)
     GetFullFileName = path
+End Function
+
+' Only the output's extension, or nothing but dots and blanks before it: Windows would name no file, or another.
+Private Function IsNameless(ByVal fileName As String) As Boolean
+    If LCase$(Right$(fileName, Len(outputExtension))) = LCase$(outputExtension) Then
+        fileName = Left$(fileName, Len(fileName) - Len(outputExtension))
+    End If
+    IsNameless = Replace(Replace(fileName, ".", ""), " ", "") = ""
 End Function
 
 ' Replaces each card variable between percent signs by its value.

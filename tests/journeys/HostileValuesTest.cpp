@@ -214,3 +214,27 @@ TEST_F(HostileValuesTest, JoinedValuesNameNoDevice)
                 TaskStatus::Failed}});
     EXPECT_THAT(moVaultFiles(), Contains(LR"(Logs\_NUL\)" + mpInstance->moGuid + L".log"));
 }
+
+// A card that leaves the file no name fails its source: a name of dots and blanks would be no file, or another.
+TEST_F(HostileValuesTest, AFileThatFillingLeavesWithoutANameFailsItsSource)
+{
+    const host::Variables byCard = {{L"OutputPath", LR"(<Path>\%Number%)"}, {L"UsedVariables", L"Number"}};
+    const host::Variables dotted = {{L"OutputPath", LR"(<Path>\%Number%.)"}, {L"UsedVariables", L"Number"}};
+    mvConvert({{"configuration = Default\ncard = Default; Number; ", byCard, {}, TaskStatus::Failed}});
+    EXPECT_EQ(moErrorLog(),
+              L"The output path pattern 'Case1\\%Number%' gives no file name for 'Case1\\p.qvnprt'.\r\n");
+    mvConvert({{"configuration = Default\ncard = Default; Number; \\", dotted, {}, TaskStatus::Failed}});
+    EXPECT_EQ(moErrorLog(),
+              L"The output path pattern 'Case2\\%Number%.' gives no file name for 'Case2\\p.qvnprt'.\r\n");
+
+    // Two such sources would otherwise write one file.
+    for (const wchar_t* source : {LR"(A\p.qvnprt)", LR"(B\p.qvnprt)"})
+        moStore.moPutFile(source, "configuration = Default\ncard = Default; Number; ");
+    mvNewTask(
+        TaskType::Convert,
+        {{L"FileFormat", 5}, {L"OutputPath", LR"(<VaultPath>\Out\%Number%)"}, {L"UsedVariables", L"Number"}});
+    EXPECT_EQ(mlRunOn({LR"(A\p.qvnprt)", LR"(B\p.qvnprt)"}), S_OK);
+    mvExpectOutcome(TaskStatus::Failed,
+                    L"Task finished with errors. Please see the log-file for more details.");
+    EXPECT_EQ(moOutputsIn(L"Out"), Texts{});
+}
