@@ -277,27 +277,57 @@ Private Sub ExportFlatPatterns(ByVal path As String, ByVal detail As String)
     Dim alignment(0 To 11) As Double ' the origin, then the directions of x, y and z
     Dim folder As Object
     Dim flatPattern As Variant
+    Dim oneFile As Boolean
 
     alignment(3) = 1
     alignment(7) = 1
     alignment(11) = 1
+    oneFile = NumberOption("[SheetMetalExportAs]", 0) = 0
 
     Set folder = document.FeatureManager.GetFlatPatternFolder
     If Not folder Is Nothing Then
+        If Not oneFile Then
+            For Each flatPattern In folder.GetFlatPatterns
+                If Not CanNameFile(flatPattern.Name, path) Then Exit Sub
+            Next flatPattern
+        End If
         For Each flatPattern In folder.GetFlatPatterns
             document.Extension.SelectByName flatPattern.Name, "BODYFEATURE", True
         Next flatPattern
     End If
 
-    If Not document.ExportToDWG2(path, documentPath, qvExportToDWG_ExportSheetMetal, _
-                                 NumberOption("[SheetMetalExportAs]", 0) = 0, alignment, False, False, _
-                                 CLng(NumberOption("[SheetMetalOptions]", &H87F)), Null) Then
+    If Not document.ExportToDWG2(path, documentPath, qvExportToDWG_ExportSheetMetal, oneFile, alignment, _
+                                 False, False, CLng(NumberOption("[SheetMetalOptions]", &H87F)), Null) Then
         LogCannotConvert detail
     End If
 #Else
     Log "Unsupported version ( Qorvane 2017 or earlier) is found on the task host"
 #End If
 End Sub
+
+' The application names the file of each flat pattern after it, beside the output, and would write where
+' the name leads. Logs a name that would lead anywhere else, or to a device.
+Private Function CanNameFile(ByVal flatPattern As String, ByVal path As String) As Boolean
+    Dim fault As String
+    Dim index As Long
+
+    If InStr(flatPattern, "..") > 0 Then
+        fault = "it holds '..'"
+    ElseIf IsReservedName(flatPattern & " - " & Mid$(path, InStrRev(path, "\") + 1)) Then
+        fault = "Windows keeps the name of its file for a device"
+    End If
+    For index = 1 To Len(NotInNames)
+        If InStr(flatPattern, Mid$(NotInNames, index, 1)) > 0 Then
+            fault = "it holds the character '" & Mid$(NotInNames, index, 1) & "'"
+        End If
+    Next index
+    If WithoutControlCharacters(flatPattern) <> flatPattern Then fault = "it holds a control character"
+
+    If fault <> "" Then
+        Log "The flat pattern '" & flatPattern & "' of '" & documentPath & "' cannot name a file: " & fault & "."
+    End If
+    CanNameFile = (fault = "")
+End Function
 
 ' 3D PDF ----------------------------------------------------------------------------------------------------
 

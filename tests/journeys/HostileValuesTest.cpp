@@ -238,3 +238,54 @@ TEST_F(HostileValuesTest, AFileThatFillingLeavesWithoutANameFailsItsSource)
                     L"Task finished with errors. Please see the log-file for more details.");
     EXPECT_EQ(moOutputsIn(L"Out"), Texts{});
 }
+
+// The application writes each flat pattern's file where its name leads; the macro asks for none that leads out.
+TEST_F(HostileValuesTest, AFlatPatternThatClimbsFailsItsFileAndNothingIsWritten)
+{
+    ASSERT_TRUE(gbCreateFolders(moScratch(LR"(tmp\x)")));
+    moOutsideBefore = moFilesOutsideTheVault();
+    const host::Variables flat = {
+        {L"FileFormat", 8}, {L"SheetMetalExportAs", 1}, {L"OutputPath", LR"(<Path>\<Filename>)"}};
+    mvConvert(
+        {{"flat pattern = Lid\nflat pattern = ..\\..\\..\\Scratch\\tmp\\x\\FP", flat, {}, TaskStatus::Failed}});
+    EXPECT_EQ(moErrorLog(),
+              L"The flat pattern '..\\..\\..\\Scratch\\tmp\\x\\FP' of 'Case1\\p.qvnprt' cannot name a "
+              L"file: it holds the character '\\'.\r\n");
+
+    mvConvert({{"flat pattern = CON.x", flat, {}, TaskStatus::Failed}});
+    EXPECT_EQ(moErrorLog(),
+              L"The flat pattern 'CON.x' of 'Case2\\p.qvnprt' cannot name a file: Windows keeps the "
+              L"name of its file for a device.\r\n");
+    mvConvert({{"flat pattern = a:b", flat, {}, TaskStatus::Failed},
+               {"flat pattern = a..b", flat, {}, TaskStatus::Failed}});
+    EXPECT_EQ(moErrorLog(),
+              L"The flat pattern 'a..b' of 'Case4\\p.qvnprt' cannot name a file: it holds '..'.\r\n");
+}
+
+// A script of the administrator's own asks for the file all the same: the application writes it where the name
+// leads, as a real one would, and the run fails with the file that it was asked for.
+TEST_F(HostileValuesTest, TheApplicationWritesAFlatPatternWhereItsNameLeads)
+{
+    const std::wstring climbing = LR"(..\..\Scratch\tmp\x\FP)";
+    const std::wstring written = moScratch(LR"(tmp\x\FP - p.dxf)");
+    ASSERT_TRUE(gbCreateFolders(goFolderOf(written)));
+    moOutsideBefore = moFilesOutsideTheVault();
+    moStore.moPutFile(L"p.qvnprt", "flat pattern = " + goEncode(climbing, CP_UTF8));
+    mvNewTask(TaskType::Script,
+              {{L"SheetMetalExportAs", 1}, {L"ErrorLogPath", L"Logs"}, {L"__script", LR"(Sub main()
+        Dim request As Object
+        Dim part As Object
+        Dim alignment(0 To 11) As Double
+        Set request = Application.Qorvapp.GetOpenDocSpec("<Filepath>")
+        request.DocumentType = 1
+        Set part = Application.Qorvapp.OpenDoc7(request)
+        part.Extension.SelectByName ")" + climbing + LR"(", "BODYFEATURE", True
+        part.ExportToDWG2 "<Path>\p.dxf", "<Filepath>", 1, False, alignment, False, False, 0, Null
+    End Sub)"}});
+
+    EXPECT_EQ(mlRunOn({L"p.qvnprt"}), S_OK);
+    EXPECT_EQ(mpInstance->miStatus, TaskStatus::Failed);
+    EXPECT_THAT(moErrorLog(), HasSubstr(L"The output file 'p.dxf' was not written."));
+    EXPECT_TRUE(gbFileExists(written));
+    EXPECT_TRUE(gbDeleteFile(written));
+}
