@@ -29,7 +29,7 @@ std::wstring MacroContext::moGetErrorLogPath() const
         folder.erase(0, 1);
     if (PathIsRelativeW(folder.c_str()))
         folder = goJoinPath(moTaskValues.at(MacroTag::VaultPath), folder);
-    return goJoinPath(folder, moTaskValues.at(MacroTag::InstanceGuid) + L".log");
+    return goJoinPath(goWithHarmlessNames(folder), moTaskValues.at(MacroTag::InstanceGuid) + L".log");
 }
 
 void MacroContext::mvAppendToErrorLog(std::wstring text) const

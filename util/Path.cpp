@@ -15,13 +15,35 @@ bool gbIsBareDrive(std::wstring_view path)
     return path.size() == 2 && path[1] == L':';
 }
 
-bool gbIsDeviceName(std::wstring_view name)
+// "COM" and "LPT" with these after them are devices too.
+constexpr std::wstring_view oPortDigits = L"0123456789\u00B9\u00B2\u00B3";
+
+// Where a path's own names begin: after its drive, or after the server and share of a network path.
+size_t giRootLength(std::wstring_view path)
 {
-    const auto isNumbered = [&](std::wstring_view device) {
-        return name.size() == 4 && gbStartsWithNoCase(name, device) && name[3] >= L'1' && name[3] <= L'9';
-    };
-    return gbEqualNoCase(name, L"CON") || gbEqualNoCase(name, L"PRN") || gbEqualNoCase(name, L"AUX") ||
-           gbEqualNoCase(name, L"NUL") || isNumbered(L"COM") || isNumbered(L"LPT");
+    if (path.size() >= 2 && path[1] == L':')
+        return 2;
+    if (!path.starts_with(LR"(\\)") && !path.starts_with(L"//"))
+        return 0;
+    const size_t share = path.find_first_of(oSeparators, 2);
+    return share == path.npos ? path.size() : std::min(path.find_first_of(oSeparators, share + 1), path.size());
+}
+
+std::wstring goAsHarmlessName(std::wstring_view name)
+{
+    // Windows drops the dots and blanks at a name's end, so ".." would be the folder above and "a." be "a".
+    std::wstring harmless(name);
+    const size_t kept = harmless.find_last_not_of(L". ") + 1; // 0 when there is nothing else
+    std::fill(harmless.begin() + static_cast<ptrdiff_t>(kept), harmless.end(), L'_');
+
+    if (gbIsReservedName(harmless))
+        harmless.insert(0, 1, L'_');
+    return harmless;
+}
+
+bool gbIsNavigation(std::wstring_view name)
+{
+    return name == L"." || name == L"..";
 }
 
 // The system cuts a longer path short, and would act on another file.
@@ -106,6 +128,19 @@ std::wstring goProgramOf(std::wstring_view commandLine)
     return std::wstring(commandLine.substr(0, end));
 }
 
+bool gbIsReservedName(std::wstring_view name)
+{
+    std::wstring_view stem = name.substr(0, name.find(L'.'));
+    stem = stem.substr(0, stem.find_last_not_of(L' ') + 1);
+
+    const auto isPort = [&](std::wstring_view port) {
+        return stem.size() == 4 && gbStartsWithNoCase(stem, port) && oPortDigits.find(stem[3]) != stem.npos;
+    };
+    constexpr std::wstring_view devices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+    return isPort(L"COM") || isPort(L"LPT") ||
+           std::ranges::any_of(devices, [&](std::wstring_view device) { return gbEqualNoCase(stem, device); });
+}
+
 std::wstring goAsPathName(std::wstring_view value)
 {
     std::wstring name;
@@ -114,16 +149,29 @@ std::wstring goAsPathName(std::wstring_view value)
         if (character >= L' ' && oNotInNames.find(character) == oNotInNames.npos)
             name += character;
     }
+    return goAsHarmlessName(name);
+}
 
-    // Windows drops the dots and blanks at a name's end, so ".." would be the folder above and "a." be "a".
-    const size_t kept = name.find_last_not_of(L". ") + 1; // 0 when there is nothing else
-    std::fill(name.begin() + static_cast<ptrdiff_t>(kept), name.end(), L'_');
+std::wstring goWithHarmlessNames(std::wstring_view path)
+{
+    const size_t root = giRootLength(path);
+    std::wstring result(path.substr(0, root));
+    for (size_t start = root; start <= path.size();)
+    {
+        const size_t end = std::min(path.find_first_of(oSeparators, start), path.size());
+        const std::wstring_view name = path.substr(start, end - start);
+        result += name.empty() || gbIsNavigation(name) ? std::wstring(name) : goAsHarmlessName(name);
+        if (end < path.size())
+            result += path[end];
+        start = end + 1;
+    }
+    return result;
+}
 
-    // A device keeps its name with any extension, and with blanks before it.
-    const std::wstring_view stem = std::wstring_view(name).substr(0, name.find(L'.'));
-    if (gbIsDeviceName(stem.substr(0, stem.find_last_not_of(L' ') + 1)))
-        name.insert(0, 1, L'_');
-    return name;
+bool gbIsDevicePath(std::wstring_view path)
+{
+    constexpr std::wstring_view prefixes[] = {LR"(\\.\)", LR"(\\?\)", L"//./", L"//?/", LR"(\??\)"};
+    return std::ranges::any_of(prefixes, [&](std::wstring_view prefix) { return path.starts_with(prefix); });
 }
 
 std::wstring goWithoutTrailingBackslashes(std::wstring_view path)
@@ -140,6 +188,8 @@ std::wstring goJoinPath(std::wstring_view folder, std::wstring_view more)
 
 bool gbIsUnder(std::wstring_view path, std::wstring_view root)
 {
+    if (gbIsDevicePath(path) || gbIsDevicePath(root))
+        return false;
     const std::wstring base = goWithoutTrailingBackslashes(root);
     return !base.empty() && gbStartsWithNoCase(path, base) &&
            (path.size() == base.size() || path[base.size()] == L'\\');

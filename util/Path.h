@@ -31,14 +31,26 @@ private:
 // The executable with which a command line begins, quoted or not.
 [[nodiscard]] std::wstring goProgramOf(std::wstring_view commandLine);
 
+// A name that Windows takes for a device, with any extension and with blanks before it, in any case.
+[[nodiscard]] bool gbIsReservedName(std::wstring_view name);
+
 // A value made fit to stand in a path as a name or part of one: it names no other folder, drive or device.
 // The convert template's AsPathName follows the same rule, and the two must agree.
 [[nodiscard]] std::wstring goAsPathName(std::wstring_view value);
 
+// Values that are harmless one by one may spell a device or end in a dot when joined, so every folder and
+// file name of a filled path is made harmless as a value is; the root, "." and ".." stay. The convert
+// template's AsHarmlessPath follows the same rule.
+[[nodiscard]] std::wstring goWithHarmlessNames(std::wstring_view path);
+
+// A path in the system's own namespaces, \\.\ or \\?\: it may be a device, and lies in no vault.
+[[nodiscard]] bool gbIsDevicePath(std::wstring_view path);
+
 [[nodiscard]] std::wstring goWithoutTrailingBackslashes(std::wstring_view path);
 [[nodiscard]] std::wstring goJoinPath(std::wstring_view folder, std::wstring_view more);
 
-// True for the root itself and for all below it, ignoring case. Both paths must be canonical.
+// True for the root itself and for all below it, ignoring case; never for a device path. Both paths must be
+// canonical.
 [[nodiscard]] bool gbIsUnder(std::wstring_view path, std::wstring_view root);
 
 // What the system's own form of a path can hold, its prefix and the closing null counted.

@@ -10,7 +10,8 @@ namespace
 bool gbIsPresent(const KovManager::File& output, bool includeKept, bool includeOutsideRoot)
 {
     return !output.mbPrinted && !output.mbOverwritten && (includeKept || !output.mbKeep) &&
-           (includeOutsideRoot || output.mbUnderVaultRoot) && gbFileExists(output.moPath);
+           (includeOutsideRoot || output.mbUnderVaultRoot) && !gbIsDevicePath(output.moCanonicalPath) &&
+           gbFileExists(output.moPath);
 }
 } // namespace
 

@@ -15,6 +15,9 @@ Private Const OneFileForAll As Long = 2
 Private Const OneFileEach As Long = 4
 Private Const InPaperSpace As Long = 8
 
+' What no name may hold, besides the control characters.
+Private Const NotInNames As String = "\/:<>*?|"""
+
 ' The document being saved. An assembly has been saved by the time its virtual components take its place.
 Private document As Object
 Private documentPath As String
@@ -174,6 +177,7 @@ Private Sub SaveOneSheet(ByVal path As String, ByVal sheet As String)
     Dim errors As Long
     Dim warnings As Long
 
+    If path = "" Then Exit Sub
     If Not SaveDrawing(path, Array(sheet), errors, warnings) Then
         LogFailedSave path, " and sheet '" & sheet & "'", errors, warnings
     End If
@@ -183,6 +187,7 @@ Private Sub SaveAllSheets(ByVal path As String, ByVal sheets As Variant)
     Dim errors As Long
     Dim warnings As Long
 
+    If path = "" Then Exit Sub
     If Not SaveDrawing(path, sheets, errors, warnings) Then
         LogFailedCall "ModelDocExtension::SaveAs", "'" & path & "'", errors
     End If
@@ -244,6 +249,7 @@ Private Sub DoSave(ByVal path As String, ByVal configuration As String)
     Dim warnings As Long
     Dim detail As String
 
+    If path = "" Then Exit Sub
     If configuration = "All" Then detail = " and configuration '" & configuration & "'"
 
     If IsDxfOrDwg(outputExtension) Then
@@ -271,27 +277,57 @@ Private Sub ExportFlatPatterns(ByVal path As String, ByVal detail As String)
     Dim alignment(0 To 11) As Double ' the origin, then the directions of x, y and z
     Dim folder As Object
     Dim flatPattern As Variant
+    Dim oneFile As Boolean
 
     alignment(3) = 1
     alignment(7) = 1
     alignment(11) = 1
+    oneFile = NumberOption("[SheetMetalExportAs]", 0) = 0
 
     Set folder = document.FeatureManager.GetFlatPatternFolder
     If Not folder Is Nothing Then
+        If Not oneFile Then
+            For Each flatPattern In folder.GetFlatPatterns
+                If Not CanNameFile(flatPattern.Name, path) Then Exit Sub
+            Next flatPattern
+        End If
         For Each flatPattern In folder.GetFlatPatterns
             document.Extension.SelectByName flatPattern.Name, "BODYFEATURE", True
         Next flatPattern
     End If
 
-    If Not document.ExportToDWG2(path, documentPath, qvExportToDWG_ExportSheetMetal, _
-                                 NumberOption("[SheetMetalExportAs]", 0) = 0, alignment, False, False, _
-                                 CLng(NumberOption("[SheetMetalOptions]", &H87F)), Null) Then
+    If Not document.ExportToDWG2(path, documentPath, qvExportToDWG_ExportSheetMetal, oneFile, alignment, _
+                                 False, False, CLng(NumberOption("[SheetMetalOptions]", &H87F)), Null) Then
         LogCannotConvert detail
     End If
 #Else
     Log "Unsupported version ( Qorvane 2017 or earlier) is found on the task host"
 #End If
 End Sub
+
+' The application names the file of each flat pattern after it, beside the output, and would write where
+' the name leads. Logs a name that would lead anywhere else, or to a device.
+Private Function CanNameFile(ByVal flatPattern As String, ByVal path As String) As Boolean
+    Dim fault As String
+    Dim index As Long
+
+    If InStr(flatPattern, "..") > 0 Then
+        fault = "it holds '..'"
+    ElseIf IsReservedName(flatPattern & " - " & Mid$(path, InStrRev(path, "\") + 1)) Then
+        fault = "Windows keeps the name of its file for a device"
+    End If
+    For index = 1 To Len(NotInNames)
+        If InStr(flatPattern, Mid$(NotInNames, index, 1)) > 0 Then
+            fault = "it holds the character '" & Mid$(NotInNames, index, 1) & "'"
+        End If
+    Next index
+    If WithoutControlCharacters(flatPattern) <> flatPattern Then fault = "it holds a control character"
+
+    If fault <> "" Then
+        Log "The flat pattern '" & flatPattern & "' of '" & documentPath & "' cannot name a file: " & fault & "."
+    End If
+    CanNameFile = (fault = "")
+End Function
 
 ' 3D PDF ----------------------------------------------------------------------------------------------------
 
@@ -303,6 +339,7 @@ Private Sub Publish3dPdf()
     Dim checks As Long
     Dim data As Object
     Dim pattern As Variant
+    Dim path As String
     Dim status As Long
 
     isPart = (documentType = qvDocPart)
@@ -318,7 +355,9 @@ Private Sub Publish3dPdf()
     data.GetTextAndCustomProperties
 
     For Each pattern In outputPatterns
-        data.FilePath = GetFullFileName(pattern, ActiveConfiguration(), 0, 0)
+        path = GetFullFileName(pattern, ActiveConfiguration(), 0, 0)
+        If path = "" Then Exit Sub
+        data.FilePath = path
         status = document.Extension.PublishTo3DPDF(data)
         If status <> qvPublishTo3DPDF_Success Then Exit For
     Next pattern
@@ -443,10 +482,13 @@ Private Sub ChooseOutputPatterns(ByVal modelPath As String)
 End Sub
 
 ' Also creates the file's folder. item is a configuration or sheet, the index-th of those up to lastIndex.
+' Empty, with a line in the log, when the path would leave the file without a name.
 Private Function GetFullFileName(ByVal path As String, ByVal item As String, ByVal index As Long, _
                                  ByVal lastIndex As Long) As String
+    Dim pattern As String
     Dim dot As Long
 
+    pattern = Left$(path, Len(path) - Len(outputExtension))
     If InStr(path, "<Configuration>") > 0 Then
         path = Replace(path, "<Configuration>", AsPathName(item))
     ElseIf lastIndex > 0 Then
@@ -455,10 +497,22 @@ Private Function GetFullFileName(ByVal path As String, ByVal item As String, ByV
     End If
 
     path = WithoutCharacters(ReplaceVarTags(path, item), "<>*?|""")
-    path = Left$(path, 2) & WithoutCharacters(Mid$(path, 3), ":")
+    path = AsHarmlessPath(Left$(path, 2) & WithoutCharacters(Mid$(path, 3), ":"))
+    If IsNameless(Mid$(path, InStrRev(path, "\") + 1)) Then
+        Log "The output path pattern '" & pattern & "' gives no file name for '" & documentPath & "'."
+        Exit Function
+    End If
 
     CreatePath FileSystemObj.GetParentFolderName(path)
     GetFullFileName = path
+End Function
+
+' Only the output's extension, or nothing but dots and blanks before it: Windows would name no file, or another.
+Private Function IsNameless(ByVal fileName As String) As Boolean
+    If LCase$(Right$(fileName, Len(outputExtension))) = LCase$(outputExtension) Then
+        fileName = Left$(fileName, Len(fileName) - Len(outputExtension))
+    End If
+    IsNameless = Replace(Replace(fileName, ".", ""), " ", "") = ""
 End Function
 
 ' Replaces each card variable between percent signs by its value.
@@ -488,31 +542,7 @@ End Function
 ' A value as it may stand in a path: a name or part of one, never a folder, drive or device of its own. The
 ' add-in applies the same rule to the tags that it fills into a path pattern, and the two must agree.
 Private Function AsPathName(ByVal text As String) As String
-    Dim code As Long
-    Dim stem As String
-
-    For code = 0 To 31
-        text = Replace(text, ChrW(code), "")
-    Next code
-    text = WithoutCharacters(text, "\/:<>*?|""")
-
-    ' Windows drops the dots and blanks at a name's end, so ".." would be the folder above and "a." be "a".
-    stem = text
-    Do While Right$(stem, 1) = "." Or Right$(stem, 1) = " "
-        stem = Left$(stem, Len(stem) - 1)
-    Loop
-    text = stem & String(Len(text) - Len(stem), "_")
-
-    ' A device keeps its name with any extension, and with blanks before it.
-    stem = text
-    If InStr(stem, ".") > 0 Then stem = Left$(stem, InStr(stem, ".") - 1)
-    stem = UCase$(RTrim$(stem))
-    Select Case stem
-        Case "CON", "PRN", "AUX", "NUL": text = "_" & text
-        Case "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9": text = "_" & text
-        Case "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9": text = "_" & text
-    End Select
-    AsPathName = text
+    AsPathName = AsHarmlessName(WithoutCharacters(WithoutControlCharacters(text), NotInNames))
 End Function
 
 ' A card value may name folders below the pattern's, but it cannot begin at a root or lead out of them.
@@ -523,6 +553,15 @@ Private Function AsPathFolders(ByVal text As String) As String
         name = AsPathName(name)
         If name <> "" Then AsPathFolders = AsPathFolders & IIf(AsPathFolders = "", "", "\") & name
     Next name
+End Function
+
+Private Function WithoutControlCharacters(ByVal text As String) As String
+    Dim code As Long
+
+    For code = 0 To 31
+        text = Replace(text, ChrW(code), "")
+    Next code
+    WithoutControlCharacters = text
 End Function
 
 Private Function WithoutCharacters(ByVal text As String, ByVal unwanted As String) As String

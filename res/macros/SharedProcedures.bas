@@ -83,6 +83,69 @@ Private Sub CreatePath(ByVal folder As String)
     SHCreateDirectoryExW 0, StrPtr(folder), 0
 End Sub
 
+' Values that are harmless one by one may spell a device or end in a dot when joined, so every folder and file
+' name of a filled path is made harmless as a value is. The root, "." and ".." stay. The add-in has the same
+' rule, and the two must agree.
+Private Function AsHarmlessPath(ByVal path As String) As String
+    Dim root As Long
+    Dim names As Variant
+    Dim index As Long
+
+    root = RootLength(path)
+    names = Split(Mid$(path, root + 1), "\")
+    For index = 0 To UBound(names)
+        Select Case names(index)
+            Case "", ".", ".."
+            Case Else: names(index) = AsHarmlessName(names(index))
+        End Select
+    Next index
+    AsHarmlessPath = Left$(path, root) & Join(names, "\")
+End Function
+
+' Where a path's own names begin: after its drive, or after the server and share of a network path.
+Private Function RootLength(ByVal path As String) As Long
+    Dim share As Long
+
+    If Mid$(path, 2, 1) = ":" Then
+        RootLength = 2
+    ElseIf Left$(path, 2) = "\\" Then
+        share = InStr(3, path, "\")
+        If share > 0 Then RootLength = InStr(share + 1, path, "\") - 1
+        If RootLength <= 0 Then RootLength = Len(path)
+    End If
+End Function
+
+Private Function AsHarmlessName(ByVal name As String) As String
+    Dim stem As String
+
+    ' Windows drops the dots and blanks at a name's end, so ".." would be the folder above and "a." be "a".
+    stem = name
+    Do While Right$(stem, 1) = "." Or Right$(stem, 1) = " "
+        stem = Left$(stem, Len(stem) - 1)
+    Loop
+    name = stem & String(Len(name) - Len(stem), "_")
+
+    If IsReservedName(name) Then name = "_" & name
+    AsHarmlessName = name
+End Function
+
+' A device keeps its name with any extension, and with blanks before it.
+Private Function IsReservedName(ByVal name As String) As Boolean
+    Dim stem As String
+
+    stem = name
+    If InStr(stem, ".") > 0 Then stem = Left$(stem, InStr(stem, ".") - 1)
+    stem = UCase$(RTrim$(stem))
+    Select Case stem
+        Case "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"
+            IsReservedName = True
+        Case Else
+            ' The superscript digits one, two and three number ports too.
+            IsReservedName = Len(stem) = 4 And (Left$(stem, 3) = "COM" Or Left$(stem, 3) = "LPT") And _
+                             InStr("0123456789" & ChrW(185) & ChrW(178) & ChrW(179), Right$(stem, 1)) > 0
+    End Select
+End Function
+
 ' Errors ----------------------------------------------------------------------------------------------------
 
 ' The add-in looks for this very file: when it exists, the task has failed.
@@ -93,6 +156,7 @@ Private Sub Log(ByVal message As String)
     folder = "[ErrorLogPath]"
     If Left$(folder, 1) = "\" And Left$(folder, 2) <> "\\" Then folder = Mid$(folder, 2)
     If PathIsRelativeW(StrPtr(folder)) = 1 Then folder = PathAppend("<VaultPath>", folder)
+    folder = AsHarmlessPath(folder)
     CreatePath folder
 
     Set stream = FileSystemObj.OpenTextFile(PathAppend(folder, "<TaskInstanceGuid>.log"), ForAppending, True, _

@@ -423,6 +423,15 @@ TEST_F(ConvertTemplateTest, MakesEachValueANameAsTheAddInDoes)
     }
 }
 
+TEST_F(ConvertTemplateTest, MakesEveryNameOfAJoinedPathHarmlessAsTheAddInDoes)
+{
+    for (const auto& [path, harmless] : oJoinedPathCases)
+    {
+        mpInstance->moVariables = {{L"Value", path}};
+        EXPECT_EQ(moRun(L"Probe = AsHarmlessPath(\"[Value]\")"), harmless) << goEncode(path);
+    }
+}
+
 TEST_F(ConvertTemplateTest, LetsACardValueNameFoldersBelowThePatternsOnly)
 {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {

@@ -15,7 +15,8 @@ struct Case
     long miStatus = TaskStatus::Succeeded;
 };
 
-const std::wstring oDevices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"COM1", L"COM9", L"LPT1", L"LPT9"};
+const std::wstring oDevices[] = {L"CON",  L"PRN",  L"AUX",  L"NUL",       L"COM0",      L"COM1",   L"COM9",
+                                 L"LPT0", L"LPT1", L"LPT9", L"COM\u00B9", L"LPT\u00B3", L"CONIN$", L"CONOUT$"};
 
 // Windows would make the name mean something else than it says, or refuse it.
 bool gbIsHarmlessName(const std::wstring& name)
@@ -265,4 +266,102 @@ TEST_F(HostileValuesTest, AnOutputPathIsTheFirstSourcesAndAFileNamedTwiceIsDoneO
         const std::wstring lost = line(first, L"the file '" + folder + refused + L"' wrote it too");
         EXPECT_EQ(log.find(lost) != log.npos, owner.empty()) << goEncode(log);
     }
+}
+
+// Each value is harmless, but together they would name a device or end in a dot.
+TEST_F(HostileValuesTest, JoinedValuesNameNoDevice)
+{
+    const host::Variables joined = {{L"OutputPath", LR"(<Path>\<Revision><WorkflowState>)"}};
+    const host::Variables folder = {{L"OutputPath", LR"(<Path>\<Revision>.<WorkflowState>\f)"}};
+    mvConvert({
+        {"revision = NU\nstate = L", joined, {L"_NUL.pdf"}},
+        {"revision = COM\nstate = \u00B9", joined, {L"_COM\u00B9.pdf"}},
+        {"revision = CONOUT\nstate = $", joined, {L"_CONOUT$.pdf"}},
+        {"revision = au\nstate = x", joined, {L"_aux.pdf"}},
+        {"revision = A\nstate = ", folder, {LR"(A_\f.pdf)"}},
+    });
+
+    // The error log's folder as well, where the macro writes the log and where the run looks for it.
+    mvConvert({{"revision = NU\nstate = L",
+                {{L"ErrorLogPath", LR"(Logs\<Revision><WorkflowState>)"},
+                 {L"OutputConfs", 8},
+                 {L"NamedConf", L"none"}},
+                {},
+                TaskStatus::Failed}});
+    EXPECT_THAT(moVaultFiles(), Contains(LR"(Logs\_NUL\)" + mpInstance->moGuid + L".log"));
+}
+
+// A card that leaves the file no name fails its source: a name of dots and blanks would be no file, or another.
+TEST_F(HostileValuesTest, AFileThatFillingLeavesWithoutANameFailsItsSource)
+{
+    const host::Variables byCard = {{L"OutputPath", LR"(<Path>\%Number%)"}, {L"UsedVariables", L"Number"}};
+    const host::Variables dotted = {{L"OutputPath", LR"(<Path>\%Number%.)"}, {L"UsedVariables", L"Number"}};
+    mvConvert({{"configuration = Default\ncard = Default; Number; ", byCard, {}, TaskStatus::Failed}});
+    EXPECT_EQ(moErrorLog(),
+              L"The output path pattern 'Case1\\%Number%' gives no file name for 'Case1\\p.qvnprt'.\r\n");
+    mvConvert({{"configuration = Default\ncard = Default; Number; \\", dotted, {}, TaskStatus::Failed}});
+    EXPECT_EQ(moErrorLog(),
+              L"The output path pattern 'Case2\\%Number%.' gives no file name for 'Case2\\p.qvnprt'.\r\n");
+
+    // Two such sources would otherwise write one file.
+    for (const wchar_t* source : {LR"(A\p.qvnprt)", LR"(B\p.qvnprt)"})
+        moStore.moPutFile(source, "configuration = Default\ncard = Default; Number; ");
+    mvNewTask(
+        TaskType::Convert,
+        {{L"FileFormat", 5}, {L"OutputPath", LR"(<VaultPath>\Out\%Number%)"}, {L"UsedVariables", L"Number"}});
+    EXPECT_EQ(mlRunOn({LR"(A\p.qvnprt)", LR"(B\p.qvnprt)"}), S_OK);
+    mvExpectOutcome(TaskStatus::Failed,
+                    L"Task finished with errors. Please see the log-file for more details.");
+    EXPECT_EQ(moOutputsIn(L"Out"), Texts{});
+}
+
+// The application writes each flat pattern's file where its name leads; the macro asks for none that leads out.
+TEST_F(HostileValuesTest, AFlatPatternThatClimbsFailsItsFileAndNothingIsWritten)
+{
+    ASSERT_TRUE(gbCreateFolders(moScratch(LR"(tmp\x)")));
+    moOutsideBefore = moFilesOutsideTheVault();
+    const host::Variables flat = {
+        {L"FileFormat", 8}, {L"SheetMetalExportAs", 1}, {L"OutputPath", LR"(<Path>\<Filename>)"}};
+    mvConvert(
+        {{"flat pattern = Lid\nflat pattern = ..\\..\\..\\Scratch\\tmp\\x\\FP", flat, {}, TaskStatus::Failed}});
+    EXPECT_EQ(moErrorLog(),
+              L"The flat pattern '..\\..\\..\\Scratch\\tmp\\x\\FP' of 'Case1\\p.qvnprt' cannot name a "
+              L"file: it holds the character '\\'.\r\n");
+
+    mvConvert({{"flat pattern = CON.x", flat, {}, TaskStatus::Failed}});
+    EXPECT_EQ(moErrorLog(),
+              L"The flat pattern 'CON.x' of 'Case2\\p.qvnprt' cannot name a file: Windows keeps the "
+              L"name of its file for a device.\r\n");
+    mvConvert({{"flat pattern = a:b", flat, {}, TaskStatus::Failed},
+               {"flat pattern = a..b", flat, {}, TaskStatus::Failed}});
+    EXPECT_EQ(moErrorLog(),
+              L"The flat pattern 'a..b' of 'Case4\\p.qvnprt' cannot name a file: it holds '..'.\r\n");
+}
+
+// A script of the administrator's own asks for the file all the same: the application writes it where the name
+// leads, as a real one would, and the run fails with the file that it was asked for.
+TEST_F(HostileValuesTest, TheApplicationWritesAFlatPatternWhereItsNameLeads)
+{
+    const std::wstring climbing = LR"(..\..\Scratch\tmp\x\FP)";
+    const std::wstring written = moScratch(LR"(tmp\x\FP - p.dxf)");
+    ASSERT_TRUE(gbCreateFolders(goFolderOf(written)));
+    moOutsideBefore = moFilesOutsideTheVault();
+    moStore.moPutFile(L"p.qvnprt", "flat pattern = " + goEncode(climbing, CP_UTF8));
+    mvNewTask(TaskType::Script,
+              {{L"SheetMetalExportAs", 1}, {L"ErrorLogPath", L"Logs"}, {L"__script", LR"(Sub main()
+        Dim request As Object
+        Dim part As Object
+        Dim alignment(0 To 11) As Double
+        Set request = Application.Qorvapp.GetOpenDocSpec("<Filepath>")
+        request.DocumentType = 1
+        Set part = Application.Qorvapp.OpenDoc7(request)
+        part.Extension.SelectByName ")" + climbing + LR"(", "BODYFEATURE", True
+        part.ExportToDWG2 "<Path>\p.dxf", "<Filepath>", 1, False, alignment, False, False, 0, Null
+    End Sub)"}});
+
+    EXPECT_EQ(mlRunOn({L"p.qvnprt"}), S_OK);
+    EXPECT_EQ(mpInstance->miStatus, TaskStatus::Failed);
+    EXPECT_THAT(moErrorLog(), HasSubstr(L"The output file 'p.dxf' was not written."));
+    EXPECT_TRUE(gbFileExists(written));
+    EXPECT_TRUE(gbDeleteFile(written));
 }

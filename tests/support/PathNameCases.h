@@ -23,7 +23,14 @@ inline constexpr std::pair<const wchar_t*, const wchar_t*> oPathNameCases[] = {
     {L"COM1", L"_COM1"},
     {L"lpt9.pdf", L"_lpt9.pdf"},
     {L"NUL .pdf", L"_NUL .pdf"},
-    {L"COM0", L"COM0"},
+    {L"COM0", L"_COM0"},
+    {L"lpt0.txt", L"_lpt0.txt"},
+    {L"COM\u00B9", L"_COM\u00B9"},
+    {L"Lpt\u00B3.pdf", L"_Lpt\u00B3.pdf"},
+    {L"COM\u2074", L"COM\u2074"},
+    {L"CONIN$", L"_CONIN$"},
+    {L"conout$.log", L"_conout$.log"},
+    {L"CONOUT", L"CONOUT"},
     {L"LPT10", L"LPT10"},
     {L"CONSOLE", L"CONSOLE"},
     {L"x.con", L"x.con"},
@@ -35,5 +42,20 @@ inline constexpr std::pair<const wchar_t*, const wchar_t*> oPathNameCases[] = {
     {L" a", L" a"},
     {L"\tA\x1F\r\nB\x7F", L"AB\x7F"},
     {L"\u0416 \u65E5.", L"\u0416 \u65E5_"},
+    {L"", L""},
+};
+
+// Paths that filling has joined from harmless values, and what becomes of each of their names.
+inline constexpr std::pair<const wchar_t*, const wchar_t*> oJoinedPathCases[] = {
+    {LR"(C:\Vault\P\NUL.pdf)", LR"(C:\Vault\P\_NUL.pdf)"},
+    {L"C:\\Vault\\COM\u00B9.pdf", L"C:\\Vault\\_COM\u00B9.pdf"},
+    {LR"(C:\Vault\CONOUT$.pdf)", LR"(C:\Vault\_CONOUT$.pdf)"},
+    {LR"(C:\Vault\conin$\lpt0 .x\f.pdf)", LR"(C:\Vault\_conin$\_lpt0 .x\f.pdf)"},
+    {LR"(C:\Vault\A.\B \C. .pdf)", LR"(C:\Vault\A_\B_\C. .pdf)"},
+    {LR"(C:\Vault\..\Out\.\f.pdf)", LR"(C:\Vault\..\Out\.\f.pdf)"},
+    {LR"(C:\Vault\COM10\CONSOLE.pdf)", LR"(C:\Vault\COM10\CONSOLE.pdf)"},
+    {LR"(\\srv.\aux\aux\f.pdf)", LR"(\\srv.\aux\_aux\f.pdf)"},
+    {LR"(\\.\C:\Logs\PRN)", LR"(\\.\C:\Logs\_PRN)"},
+    {LR"(Logs\NUL\)", LR"(Logs\_NUL\)"},
     {L"", L""},
 };

@@ -24,6 +24,30 @@ TEST_F(PathTest, AValueBecomesANameOfItsOwn)
         EXPECT_EQ(goAsPathName(value), name) << goEncode(value);
 }
 
+// As Windows reserves them, whatever a file system under test would make of them.
+TEST_F(PathTest, KnowsTheNamesThatWindowsKeepsForDevices)
+{
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"CON", true},           {L"prn.txt", true},   {L"Aux.tar.gz", true},
+        {L"NUL  .pdf", true},     {L"COM0", true},      {L"com9", true},
+        {L"LPT0.x", true},        {L"lpt9", true},      {L"COM\u00B9", true},
+        {L"LPT\u00B2.pdf", true}, {L"com\u00B3", true}, {L"CONIN$", true},
+        {L"conout$.log", true},   {L"COM10", false},    {L"COM\u2074", false},
+        {L"LPT", false},          {L"CONOUT", false},   {L"CONIN$$", false},
+        {L"CON - p.dxf", false},  {L"x.CON", false},    {L" CON", false},
+        {L"CON_", false},         {L"", false},
+    };
+    for (const auto& [name, reserved] : cases)
+        EXPECT_EQ(gbIsReservedName(name), reserved) << goEncode(name);
+}
+
+TEST_F(PathTest, EveryNameOfAJoinedPathIsMadeHarmless)
+{
+    for (const auto& [path, harmless] : oJoinedPathCases)
+        EXPECT_EQ(goWithHarmlessNames(path), harmless) << goEncode(path);
+    EXPECT_EQ(goWithHarmlessNames(L"C:/Vault/nul/x."), L"C:/Vault/_nul/x_");
+}
+
 TEST_F(PathTest, OnlyASeparatorOrTheEndMayFollowTheRoot)
 {
     const std::pair<const wchar_t*, bool> cases[] = {
@@ -34,6 +58,20 @@ TEST_F(PathTest, OnlyASeparatorOrTheEndMayFollowTheRoot)
     };
     for (const auto& [path, under] : cases)
         EXPECT_EQ(gbIsUnder(goCanonicalPath(path), LR"(C:\Vault\)"), under) << goEncode(path);
+}
+
+// A device is no file of the vault, whatever its name spells after the prefix.
+TEST_F(PathTest, NoDevicePathLiesUnderARoot)
+{
+    for (const wchar_t* path : {LR"(\\.\C:\Vault\a.pdf)", LR"(\\?\C:\Vault\a.pdf)", LR"(\\.\NUL)",
+                                L"//./C:/Vault/a", LR"(\??\C:\Vault\a.pdf)"})
+    {
+        EXPECT_TRUE(gbIsDevicePath(path)) << goEncode(path);
+        EXPECT_FALSE(gbIsUnder(path, LR"(C:\Vault)")) << goEncode(path);
+    }
+    EXPECT_FALSE(gbIsUnder(LR"(\\.\NUL)", LR"(\\.\)"));
+    EXPECT_FALSE(gbIsUnder(LR"(\\?\C:\Vault\a.pdf)", LR"(\\?\C:\Vault)"));
+    EXPECT_FALSE(gbIsDevicePath(LR"(\\server\share\a.pdf)"));
 }
 
 TEST_F(PathTest, WorksBeyondMaxPath)
