@@ -2,11 +2,53 @@
 #include "cad/MacroContext.h"
 
 #include "cad/Trace.h"
+#include "util/Errors.h"
 #include "util/Path.h"
 #include "vault/ErrorText.h"
 #include "vault/TaskValues.h"
 
 #include <shlwapi.h>
+
+#include <algorithm>
+
+namespace
+{
+// Why Windows cannot make a folder of this name, if it cannot. "." and ".." name folders that are there.
+std::optional<std::wstring> goWhyNoFolder(std::wstring_view name)
+{
+    if (name.empty() || name == L"." || name == L"..")
+        return std::nullopt;
+    if (name.find_first_not_of(L' ') == name.npos)
+        return L"is blank";
+    if (std::ranges::any_of(name, [](wchar_t character) {
+            return character < L' ' || std::wstring_view(LR"(:<>*?|")").find(character) != std::wstring_view::npos;
+        }))
+        return L"holds a character that no name may hold";
+    if (name.ends_with(L' ') || name.ends_with(L'.'))
+        return L"ends with a blank or a dot";
+    if (goAsPathName(name) != name)
+        return L"is the name of a device";
+    return std::nullopt;
+}
+
+// A folder that cannot be made would lose every report of the run, the macro's as well, so the run refuses it.
+void gvCheckLogFolder(const std::wstring& folder)
+{
+    const wchar_t* below = PathIsRelativeW(folder.c_str()) ? folder.c_str() : PathSkipRootW(folder.c_str());
+    std::wstring_view rest = below ? std::wstring_view(below) : std::wstring_view();
+    while (!rest.empty())
+    {
+        const size_t end = std::min(rest.find_first_of(LR"(\/)"), rest.size());
+        const std::wstring_view name = rest.substr(0, end);
+        if (const auto reason = goWhyNoFolder(name))
+            gvThrowError(E_ERROR_LOG_FOLDER,
+                         goFormat(L"ErrorLogPath names a folder that Windows cannot make: '%s' %s.",
+                                  std::wstring(name), *reason)
+                             .c_str());
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+}
+} // namespace
 
 // The Log procedure of the built-in macros follows the same rule, with the same values for the tags, and the
 // two must agree: that this file exists is how a run learns of the macro's errors.
@@ -23,8 +65,18 @@ std::wstring MacroContext::moGetErrorLogPath() const
             return {};
     }
 
-    std::wstring folder = MacroTemplate::mzFillPattern(setting.value_or(Variant()).moAsText(),
-                                                       [this](MacroTag tag) { return moTagValue(tag); });
+    // Before the first file, a folder named after the file is no folder yet; what the pattern spells itself is
+    // checked already, with a plain name for each of the file's values.
+    bool waitsForFile = false;
+    std::wstring folder =
+        MacroTemplate::mzFillPattern(setting.value_or(Variant()).moAsText(), [&](MacroTag tag) {
+            const std::optional<std::wstring> value = moTagValue(tag);
+            waitsForFile = waitsForFile || !value;
+            return value.value_or(L"x");
+        });
+    gvCheckLogFolder(folder);
+    if (waitsForFile)
+        return {};
     if (folder.starts_with(L'\\') && !folder.starts_with(LR"(\\)"))
         folder.erase(0, 1);
     if (PathIsRelativeW(folder.c_str()))
@@ -38,7 +90,13 @@ void MacroContext::mvAppendToErrorLog(std::wstring text) const
     if (path.empty())
         return;
 
+    // Each report is lines of its own, whichever line breaks its writer used.
+    giReplaceAll(text, L"\r\n", L"\n");
+    giReplaceAll(text, L"\r", L"\n");
+    text.erase(text.find_last_not_of(L'\n') + 1);
     giReplaceAll(text, L"\n", L"\r\n");
+    text += L"\r\n";
+
     const bool madeFolder = gbCreateFolders(goFolderOf(path));
     const DWORD folderError = GetLastError();
     if (gbAppendToFile(path, goEncode(text)))

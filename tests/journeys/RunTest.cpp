@@ -191,7 +191,7 @@ TEST_F(RunFlowTest, AMissingSideFileKeepsItsMessageAndLosesNoOutput)
             {{L"FileFormat", L"dxf format (*.dxf)"}, {L"MapFilePath", path}, {L"ReplaceOutput", true}});
         EXPECT_EQ(mlRunOn({L"d.qvndrw", L"a.qvnprt"}), code);
         mvExpectOutcome(TaskStatus::Failed, message);
-        EXPECT_EQ(moErrorLog(), logged.empty() ? L"" : message + logged);
+        EXPECT_EQ(moErrorLog(), logged.empty() ? L"" : message + logged + L"\r\n");
         EXPECT_NE(moStored(L"d.dxf").miID, replaced);
     }
 
@@ -216,7 +216,22 @@ TEST_F(RunFlowTest, TheRunLogsToTheLogOfTheFileInHand)
     const std::wstring log = LR"(\Logs\)" + mpInstance->moGuid + L".log";
     EXPECT_EQ(goDecode(moStored(L"A" + log).moGetVersion().moContent), L"Couldn\u2019t access Theme file\r\n");
     EXPECT_EQ(goDecode(moStored(L"B" + log).moGetVersion().moContent),
-              L"No Permission to access 3dPDF Theme Path '" + moInVault(LR"(Secret\theme.xml)") + L"' ");
+              L"No Permission to access 3dPDF Theme Path '" + moInVault(LR"(Secret\theme.xml)") + L"' \r\n");
+}
+
+// The folder is refused before the application starts, so that no report of a file can be lost in it.
+TEST_F(RunFlowTest, AnErrorLogFolderThatCannotBeMadeFailsTheRunAtItsStart)
+{
+    moStore.moPutFile(L"note.txt", "");
+    for (const wchar_t* folder : {L"   ", LR"(Logs\<Filename>.)"})
+    {
+        mvNewConversion({{L"ErrorLogPath", folder}});
+        EXPECT_EQ(mlRunOn({L"note.txt", L"a.qvnprt"}), HRESULT_FROM_WIN32(ERROR_INVALID_NAME));
+        EXPECT_EQ(mpInstance->miStatus, TaskStatus::Failed);
+        EXPECT_THAT(mpInstance->moMessage,
+                    testing::StartsWith(L"ErrorLogPath names a folder that Windows cannot make: '"));
+        EXPECT_THAT(moWorkstation.moReadJournal(), IsEmpty());
+    }
 }
 
 TEST_F(RunFlowTest, AnOutputThatDoesNotArriveIsNeverASuccess)
