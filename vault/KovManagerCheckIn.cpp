@@ -43,12 +43,24 @@ public:
     // True when the code is a success.
     bool mbCheck(HRESULT code, const std::wstring& text) noexcept
     {
+        if (!mbNote(code, text))
+            mvKeep(code);
+        return SUCCEEDED(code);
+    }
+
+    // Logs a failure without keeping it, for a step that keeps its own code.
+    bool mbNote(HRESULT code, const std::wstring& text) noexcept
+    {
         if (SUCCEEDED(code))
             return true;
-        if (SUCCEEDED(mlFirstFailure))
-            mlFirstFailure = code;
         glGuard([&] { moLog.mvLogVaultError(code, text); });
         return false;
+    }
+
+    void mvKeep(HRESULT code) noexcept
+    {
+        if (SUCCEEDED(mlFirstFailure))
+            mlFirstFailure = code;
     }
 
     template <class Step>
@@ -113,16 +125,22 @@ void KovManager::mvAddOutputs(KovVaultEx* vault, FailureReport& report)
                       [&] { batch = goCreateUtility<KovUtil_BatchAdd>(vault, KovUtility::Add); }))
         return;
 
+    // Each refused file is logged; the step answers the code of the last.
     std::set<std::wstring, LessNoCase> awaited;
+    HRESULT refused = S_OK;
     for (const File& output : moOutputs)
     {
         if (output.mbPrinted || output.mbInVault || !output.mbUnderVaultRoot || !gbFileExists(output.moPath))
             continue;
         const std::wstring& path = output.moCanonicalPath;
-        if (report.mbCheck(batch->mlAddFile(goBstr(path), goBstr(goFolderOf(path)), 0, nullptr, 1),
-                           goAddingText(path)))
+        const HRESULT added = batch->mlAddFile(goBstr(path), goBstr(goFolderOf(path)), 0, nullptr, 1);
+        if (report.mbNote(added, goAddingText(path)))
             awaited.insert(path);
+        else
+            refused = added;
     }
+    if (FAILED(refused))
+        report.mvKeep(refused);
     if (awaited.empty())
         return;
 
@@ -147,11 +165,16 @@ void KovManager::mvAddOutputs(KovVaultEx* vault, FailureReport& report)
 
 void KovManager::mvTakeAddResult(const AddResultRecord& result, const std::wstring& canonicalPath)
 {
+    // Only a file that was there already has its ids to be asked for, and only those the answer lacks.
     FileIdRecord ids{result.miFileID, result.miFolderID};
     if (result.mlResult != E_KOV_NAME_ALREADY_EXISTS)
         glCheck(result.mlResult);
-    if (ids.miFileID <= 0 || ids.miFolderID <= 0)
-        ids = goGetVaultFile(mpVault, canonicalPath).moGetIDs();
+    else if (ids.miFileID <= 0 || ids.miFolderID <= 0)
+    {
+        const FileIdRecord known = goGetVaultFile(mpVault, canonicalPath).moGetIDs();
+        ids = {ids.miFileID > 0 ? ids.miFileID : known.miFileID,
+               ids.miFolderID > 0 ? ids.miFolderID : known.miFolderID};
+    }
 
     if (const auto found = moOutputIndexes.find(canonicalPath); found != moOutputIndexes.end())
     {

@@ -257,6 +257,29 @@ TEST_F(OutputsTest, OneRefusedOutputIsReportedAndTheOthersArrive)
     EXPECT_THAT(moCheckedOutFiles(), ElementsAre(L"held.pdf"));
 }
 
+TEST_F(OutputsTest, RefusedAddsAnswerTheLastCodeAndOnlyAKnownFileIsLookedUpAgain)
+{
+    mvStartBoth();
+    mvSave(0, L"x.pdf");
+    mvSave(1, L"y.pdf");
+    {
+        const auto first = goFailCalls(L"Add.AddFile", E_KOV_PERMISSION_DENIED, moInVault(L"x.pdf"));
+        const auto second = goFailCalls(L"Add.AddFile", E_ACCESSDENIED, moInVault(L"y.pdf"));
+        EXPECT_EQ(mlReturnOutputs(), E_ACCESSDENIED);
+    }
+    EXPECT_THAT(moLog, ElementsAre(L"Adding file '" + moInVault(L"x.pdf") + L"' from path.",
+                                   L"Adding file '" + moInVault(L"y.pdf") + L"' from path."));
+
+    // An add that the vault answers as done, without the ids, is taken at its word.
+    mvStartBoth();
+    mvSave(0, L"z.pdf");
+    Texts lookups;
+    const auto recording = goRecordCalls(L"Vault.GetFileFromPath", lookups);
+    const auto answering = goFailCalls(L"Add.Result", S_FALSE);
+    static_cast<void>(mlReturnOutputs());
+    EXPECT_THAT(lookups, Not(Contains(moInVault(L"z.pdf"))));
+}
+
 TEST_F(OutputsTest, AFileAddedMeanwhileIsTakenAsItIs)
 {
     mvStartBoth();
