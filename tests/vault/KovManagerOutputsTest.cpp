@@ -142,6 +142,17 @@ TEST_F(OutputsTest, AnOutputThatNeverArrivesIsReported)
         EXPECT_EQ(moStored(L"b.pdf").moGetVersion().moContent, "new");
         EXPECT_EQ(moStore.mpFindFile(L"gone.pdf"), nullptr);
     }
+
+    // A new version keeps the vault's local copy where the output goes: that it is still the file that was
+    // there tells that the application never wrote it.
+    mvStartBoth();
+    moLog.clear();
+    moManager.mvSetCurrentFile(moSources[0].get());
+    moManager.mvRegisterOutput(moInVault(L"old.pdf"), {}, false);
+    ASSERT_TRUE(gbFileExists(moInVault(L"old.pdf")));
+    EXPECT_EQ(mlReturnOutputs(), E_KOV_LOCAL_FILE_NOT_FOUND);
+    EXPECT_THAT(moLog, ElementsAre(L"The output file '" + moInVault(L"old.pdf") + L"' was not written."));
+    EXPECT_EQ(moStored(L"old.pdf").moGetVersion().moContent, "old");
 }
 
 TEST_F(OutputsTest, AnOutputIsLookedUpOnceAndGetsAFolderOnlyWhereTheVaultLacksOne)
