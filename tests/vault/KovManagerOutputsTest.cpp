@@ -495,7 +495,13 @@ TEST_F(OutputsTest, ABusyLocalServiceIsPassedByWithATraceLineAndAnAbandonedOneIs
     std::thread([&] { abandoned = Handle(CreateMutexW(nullptr, TRUE, KovLocalService::MutexName)); }).join();
     KovManager::mvNotifyPipe(2, L"abandoned");
     KovManager::mvNotifyPipe(3, L"released");
+
+    // Each announcement gives the mutex back: the next one, from another thread, goes at once.
+    const auto start = std::chrono::steady_clock::now();
+    std::thread([] { KovManager::mvNotifyPipe(4, L"next"); }).join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     using Announcement = host::LocalService::Announcement;
     EXPECT_THAT(service.moGetAnnouncements(),
-                ElementsAre(Announcement{2, L"abandoned", 24}, Announcement{3, L"released", 22}));
+                ElementsAre(Announcement{2, L"abandoned", 24}, Announcement{3, L"released", 22},
+                            Announcement{4, L"next", 14}));
 }
