@@ -219,6 +219,16 @@ TEST_F(RunFlowTest, TheRunLogsToTheLogOfTheFileInHand)
               L"No Permission to access 3dPDF Theme Path '" + moInVault(LR"(Secret\theme.xml)") + L"' \r\n");
 }
 
+// The application may write a file without a word of it; while others gave outputs, that one gave none is told.
+TEST_F(RunFlowTest, ASourceWithoutAnyOutputIsToldWhenOthersHaveOutputs)
+{
+    moWorkstation.mvSetScenario("fault = SaveAs; 1; mute");
+    EXPECT_EQ(mlRunOn({L"a.qvnprt", L"b.qvnprt", L"c.qvnprt"}), S_OK);
+    mvExpectLog(L"No output of the file 'b.qvnprt' was reported.");
+    EXPECT_THAT(moProcessedFiles(),
+                testing::AllOf(Contains(L"a.pdf 1"), Contains(L"c.pdf 1"), Not(Contains(L"b.pdf 1"))));
+}
+
 // The folder is refused before the application starts, so that no report of a file can be lost in it.
 TEST_F(RunFlowTest, AnErrorLogFolderThatCannotBeMadeFailsTheRunAtItsStart)
 {
