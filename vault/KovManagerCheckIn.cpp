@@ -48,7 +48,25 @@ public:
         return SUCCEEDED(code);
     }
 
-    // Logs a failure without keeping it, for a step that keeps its own code.
+    // For a step of many tries, each of which is logged, and whose code is that of the last that failed.
+    bool mbNoteOneOfMany(HRESULT code, const std::wstring& text) noexcept
+    {
+        if (mbNote(code, text))
+            return true;
+        mlLastOfMany = code;
+        return false;
+    }
+    void mvKeepTheLastOfMany() noexcept { mvKeep(std::exchange(mlLastOfMany, S_OK)); }
+
+    template <class Step>
+    bool mbTry(const std::wstring& text, Step step) noexcept
+    {
+        return mbCheck(glGuard(step), text);
+    }
+
+    HRESULT mlFirstFailure = S_OK;
+
+private:
     bool mbNote(HRESULT code, const std::wstring& text) noexcept
     {
         if (SUCCEEDED(code))
@@ -63,16 +81,8 @@ public:
             mlFirstFailure = code;
     }
 
-    template <class Step>
-    bool mbTry(const std::wstring& text, Step step) noexcept
-    {
-        return mbCheck(glGuard(step), text);
-    }
-
-    HRESULT mlFirstFailure = S_OK;
-
-private:
     VaultErrorLog& moLog;
+    HRESULT mlLastOfMany = S_OK;
 };
 
 HRESULT KovManager::mlCheckInOutputs(IKovVault5* vault, IKovTaskInstance* instance, VaultErrorLog& log) noexcept
@@ -125,22 +135,17 @@ void KovManager::mvAddOutputs(KovVaultEx* vault, FailureReport& report)
                       [&] { batch = goCreateUtility<KovUtil_BatchAdd>(vault, KovUtility::Add); }))
         return;
 
-    // Each refused file is logged; the step answers the code of the last.
     std::set<std::wstring, LessNoCase> awaited;
-    HRESULT refused = S_OK;
     for (const File& output : moOutputs)
     {
         if (output.mbPrinted || output.mbInVault || !output.mbUnderVaultRoot || !gbFileExists(output.moPath))
             continue;
         const std::wstring& path = output.moCanonicalPath;
-        const HRESULT added = batch->mlAddFile(goBstr(path), goBstr(goFolderOf(path)), 0, nullptr, 1);
-        if (report.mbNote(added, goAddingText(path)))
+        if (report.mbNoteOneOfMany(batch->mlAddFile(goBstr(path), goBstr(goFolderOf(path)), 0, nullptr, 1),
+                                   goAddingText(path)))
             awaited.insert(path);
-        else
-            refused = added;
     }
-    if (FAILED(refused))
-        report.mvKeep(refused);
+    report.mvKeepTheLastOfMany();
     if (awaited.empty())
         return;
 
