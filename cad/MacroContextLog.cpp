@@ -21,7 +21,8 @@ std::optional<std::wstring> goWhyNoFolder(std::wstring_view name)
     if (name.find_first_not_of(L' ') == name.npos)
         return L"is blank";
     if (std::ranges::any_of(name, [](wchar_t character) {
-            return character < L' ' || std::wstring_view(LR"(:<>*?|")").find(character) != std::wstring_view::npos;
+            return character < L' ' ||
+                   std::wstring_view(LR"(:<>*?|")").find(character) != std::wstring_view::npos;
         }))
         return L"holds a character that no name may hold";
     if (name.ends_with(L' ') || name.ends_with(L'.'))
@@ -31,22 +32,43 @@ std::optional<std::wstring> goWhyNoFolder(std::wstring_view name)
     return std::nullopt;
 }
 
-// A folder that cannot be made would lose every report of the run, the macro's as well, so the run refuses it.
-void gvCheckLogFolder(const std::wstring& folder)
+// The names of the folders below the path's drive or share.
+std::vector<std::wstring_view> goNamesBelowRoot(const std::wstring& path)
 {
-    const wchar_t* below = PathIsRelativeW(folder.c_str()) ? folder.c_str() : PathSkipRootW(folder.c_str());
-    std::wstring_view rest = below ? std::wstring_view(below) : std::wstring_view();
-    while (!rest.empty())
+    const wchar_t* below = PathSkipRootW(path.c_str());
+    std::vector<std::wstring_view> names;
+    for (std::wstring_view rest = below ? below : path.c_str(); !rest.empty();)
     {
         const size_t end = std::min(rest.find_first_of(LR"(\/)"), rest.size());
-        const std::wstring_view name = rest.substr(0, end);
-        if (const auto reason = goWhyNoFolder(name))
-            gvThrowError(E_ERROR_LOG_FOLDER,
-                         goFormat(L"ErrorLogPath names a folder that Windows cannot make: '%s' %s.",
-                                  std::wstring(name), *reason)
-                             .c_str());
+        names.push_back(rest.substr(0, end));
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }
+    return names;
+}
+
+// A folder that cannot be made would lose every report of the run, the macro's as well, so the run refuses it.
+// The administrator is shown the folder as the pattern names it, whose names stand where the checked ones do.
+void gvCheckLogFolder(const std::wstring& folder, const std::wstring& shown)
+{
+    const std::vector<std::wstring_view> names = goNamesBelowRoot(folder);
+    const std::vector<std::wstring_view> shownNames = goNamesBelowRoot(shown);
+    for (size_t index = 0; index < names.size(); ++index)
+    {
+        if (const auto reason = goWhyNoFolder(names[index]))
+            gvThrowError(E_ERROR_LOG_FOLDER,
+                         goFormat(L"ErrorLogPath names a folder that Windows cannot make: '%s' %s.",
+                                  std::wstring(index < shownNames.size() ? shownNames[index] : names[index]),
+                                  *reason)
+                             .c_str());
+    }
+}
+
+// Relative, or with one leading backslash, it lies under the vault's root.
+std::wstring goUnderVault(std::wstring folder, const std::wstring& vaultPath)
+{
+    if (folder.starts_with(L'\\') && !folder.starts_with(LR"(\\)"))
+        folder.erase(0, 1);
+    return PathIsRelativeW(folder.c_str()) ? goJoinPath(vaultPath, folder) : folder;
 }
 } // namespace
 
@@ -65,22 +87,24 @@ std::wstring MacroContext::moGetErrorLogPath() const
             return {};
     }
 
-    // Before the first file, a folder named after the file is no folder yet; what the pattern spells itself is
-    // checked already, with a plain name for each of the file's values.
+    // Before the first file, a folder named after the file is no folder yet, and the file's tags keep their
+    // names; what the pattern spells itself is checked already, with a plain name for each of the file's
+    // values.
+    const std::wstring pattern = setting.value_or(Variant()).moAsText();
     bool waitsForFile = false;
-    std::wstring folder =
-        MacroTemplate::mzFillPattern(setting.value_or(Variant()).moAsText(), [&](MacroTag tag) {
+    const auto fill = [&](const std::optional<std::wstring>& unknown) {
+        const std::wstring filled = MacroTemplate::mzFillPattern(pattern, [&](MacroTag tag) {
             const std::optional<std::wstring> value = moTagValue(tag);
             waitsForFile = waitsForFile || !value;
-            return value.value_or(L"x");
+            return value ? value : unknown;
         });
-    gvCheckLogFolder(folder);
+        return goUnderVault(filled, moTaskValues.at(MacroTag::VaultPath));
+    };
+    const std::wstring shown = fill(std::nullopt);
+    const std::wstring folder = waitsForFile ? fill(L"x") : shown;
+    gvCheckLogFolder(folder, shown);
     if (waitsForFile)
         return {};
-    if (folder.starts_with(L'\\') && !folder.starts_with(LR"(\\)"))
-        folder.erase(0, 1);
-    if (PathIsRelativeW(folder.c_str()))
-        folder = goJoinPath(moTaskValues.at(MacroTag::VaultPath), folder);
     return goJoinPath(folder, moTaskValues.at(MacroTag::InstanceGuid) + L".log");
 }
 

@@ -57,7 +57,8 @@ TEST_F(ErrorLogTest, AFolderThatWindowsCannotMakeIsRefused)
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
         {L"   ", L"'   ' is blank"},
         {LR"(Logs\ \Deep)", L"' ' is blank"},
-        {L"Logs ", L"'Logs ' ends with a blank or a dot"},
+        {LR"(\Logs \Deep)", L"'Logs ' ends with a blank or a dot"},
+        {LR"(Logs\<Version>.)", L"'<Version>.' ends with a blank or a dot"},
         {LR"(D:\Logs.\Deep)", L"'Logs.' ends with a blank or a dot"},
         {LR"(Logs\con)", L"'con' is the name of a device"},
         {LR"(\\server\share\LPT1.txt)", L"'LPT1.txt' is the name of a device"},
@@ -68,7 +69,8 @@ TEST_F(ErrorLogTest, AFolderThatWindowsCannotMakeIsRefused)
     {
         try
         {
-            ADD_FAILURE() << goEncode(folder) << " gives " << goEncode(moLogPathFor({{L"ErrorLogPath", folder}}));
+            ADD_FAILURE() << goEncode(folder) << " gives "
+                          << goEncode(moLogPathFor({{L"ErrorLogPath", folder}}));
         }
         catch (const _com_error& error)
         {

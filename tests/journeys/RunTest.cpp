@@ -233,13 +233,18 @@ TEST_F(RunFlowTest, ASourceWithoutAnyOutputIsToldWhenOthersHaveOutputs)
 TEST_F(RunFlowTest, AnErrorLogFolderThatCannotBeMadeFailsTheRunAtItsStart)
 {
     moStore.moPutFile(L"note.txt", "");
-    for (const wchar_t* folder : {L"   ", LR"(Logs\<Filename>.)"})
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"   ", L"'   ' is blank"},
+        {LR"(Logs\<Version>.)", L"'<Version>.' ends with a blank or a dot"},
+        {LR"(Logs\<Filename>)", L"'<Filename>' holds a character that no name may hold"}, // not a tag here
+    };
+    for (const auto& [folder, reason] : cases)
     {
         mvNewConversion({{L"ErrorLogPath", folder}});
         EXPECT_EQ(mlRunOn({L"note.txt", L"a.qvnprt"}), HRESULT_FROM_WIN32(ERROR_INVALID_NAME));
         EXPECT_EQ(mpInstance->miStatus, TaskStatus::Failed);
-        EXPECT_THAT(mpInstance->moMessage,
-                    testing::StartsWith(L"ErrorLogPath names a folder that Windows cannot make: '"));
+        EXPECT_EQ(mpInstance->moMessage,
+                  L"ErrorLogPath names a folder that Windows cannot make: " + std::wstring(reason) + L".");
         EXPECT_THAT(moWorkstation.moReadJournal(), IsEmpty());
     }
 }
