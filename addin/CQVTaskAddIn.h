@@ -66,6 +66,7 @@ private:
     [[nodiscard]] std::optional<std::wstring> moBuildMacroFor(Run& run, const KovManager::File& file);
     void mvReportSilentFiles(Run& run);
     void mvLogOrFail(Run& run, const std::wstring& report, HRESULT code);
+    [[nodiscard]] std::wstring moErrorLogPathFor(Run& run) const;
     HRESULT mlEndRun(const Run& run, HRESULT result) noexcept;
     HRESULT mlFinishRun(const Run& run, HRESULT result) noexcept;
     [[nodiscard]] std::wstring moDescribeEnd(const Run& run, HRESULT result, bool logged) const;

@@ -111,7 +111,7 @@ void CQVTaskAddIn::mvBeginRun(Run& run)
 
 void CQVTaskAddIn::mvProcessFiles(Run& run)
 {
-    moVault.mvCheckOutFile(moMacros.moGetErrorLogPath());
+    moVault.mvCheckOutFile(moErrorLogPathFor(run));
     const StlExportOverride stlSettings(run.mpInstance);
     if (const HRESULT started = moCad.mlStart(); FAILED(started))
         glCheck(moCad.mlRestart(started));
@@ -131,7 +131,7 @@ void CQVTaskAddIn::mvProcessFile(Run& run, size_t index)
 
     // From here the file's own log is in hand, and also takes what goes wrong with its side files.
     moMacros.mlSetFile(file, file.moConfiguration, file.miProjID, file.miVersionInHand());
-    const std::wstring log = moMacros.moGetErrorLogPath();
+    const std::wstring log = moErrorLogPathFor(run);
     moVault.mvCheckOutFile(log);
     if (meTaskType == TaskType::Convert)
         mvPrepareSideFiles(run, file);
@@ -188,7 +188,22 @@ void CQVTaskAddIn::mvLogOrFail(Run& run, const std::wstring& report, HRESULT cod
         run.moMessage = report;
         gvRaise(code);
     }
-    moMacros.mvAppendToErrorLog(report + L'\n');
+    moMacros.mvAppendToErrorLog(report);
+}
+
+// The log in hand. When its folder cannot be made, the reason is the run's account: no report could reach it.
+std::wstring CQVTaskAddIn::moErrorLogPathFor(Run& run) const
+{
+    try
+    {
+        return moMacros.moGetErrorLogPath();
+    }
+    catch (const _com_error& error)
+    {
+        if (error.Error() == E_ERROR_LOG_FOLDER)
+            run.moMessage = goText(error.Description());
+        throw;
+    }
 }
 
 // Every step is taken, whatever went before: outputs may exist whose predecessors are already deleted.

@@ -8,6 +8,10 @@
 // the macro can hold, or that its own statement cannot. It fails that one file.
 constexpr HRESULT E_MACRO_VALUE_TOO_LONG = HRESULT_FROM_WIN32(ERROR_BUFFER_OVERFLOW);
 
+// What moGetErrorLogPath raises, with the folder and the reason in its description, for an ErrorLogPath that
+// names a folder that Windows cannot make.
+constexpr HRESULT E_ERROR_LOG_FOLDER = HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+
 // Failures of the host are raised.
 class MacroContext final : public VaultErrorLog, public VaultTrace
 {
@@ -20,7 +24,7 @@ public:
     [[nodiscard]] std::wstring moBuildMacro(std::wstring buildText);
 
     // The file to which the built-in macros log too, that of the current file once there is one. Empty when
-    // the task has no log.
+    // the task has no log, and before the first file when the log is named after the file.
     [[nodiscard]] std::wstring moGetErrorLogPath() const;
     void mvAppendToErrorLog(std::wstring text) const;
     void mvLogVaultError(HRESULT code, const std::wstring& text) override;

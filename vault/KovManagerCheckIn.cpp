@@ -43,13 +43,20 @@ public:
     // True when the code is a success.
     bool mbCheck(HRESULT code, const std::wstring& text) noexcept
     {
-        if (SUCCEEDED(code))
+        if (!mbNote(code, text))
+            mvKeep(code);
+        return SUCCEEDED(code);
+    }
+
+    // For a step of many tries, each of which is logged, and whose code is that of the last that failed.
+    bool mbNoteOneOfMany(HRESULT code, const std::wstring& text) noexcept
+    {
+        if (mbNote(code, text))
             return true;
-        if (SUCCEEDED(mlFirstFailure))
-            mlFirstFailure = code;
-        glGuard([&] { moLog.mvLogVaultError(code, text); });
+        mlLastOfMany = code;
         return false;
     }
+    void mvKeepTheLastOfMany() noexcept { mvKeep(std::exchange(mlLastOfMany, S_OK)); }
 
     template <class Step>
     bool mbTry(const std::wstring& text, Step step) noexcept
@@ -60,7 +67,22 @@ public:
     HRESULT mlFirstFailure = S_OK;
 
 private:
+    bool mbNote(HRESULT code, const std::wstring& text) noexcept
+    {
+        if (SUCCEEDED(code))
+            return true;
+        glGuard([&] { moLog.mvLogVaultError(code, text); });
+        return false;
+    }
+
+    void mvKeep(HRESULT code) noexcept
+    {
+        if (SUCCEEDED(mlFirstFailure))
+            mlFirstFailure = code;
+    }
+
     VaultErrorLog& moLog;
+    HRESULT mlLastOfMany = S_OK;
 };
 
 HRESULT KovManager::mlCheckInOutputs(IKovVault5* vault, IKovTaskInstance* instance, VaultErrorLog& log) noexcept
@@ -166,10 +188,11 @@ void KovManager::mvAddOutputs(KovVaultEx* vault, FailureReport& report)
             !gbFileExists(output.moPath))
             continue;
         const std::wstring& path = output.moCanonicalPath;
-        if (report.mbCheck(batch->mlAddFile(goBstr(path), goBstr(goFolderOf(path)), 0, nullptr, 1),
-                           goAddingText(path)))
+        if (report.mbNoteOneOfMany(batch->mlAddFile(goBstr(path), goBstr(goFolderOf(path)), 0, nullptr, 1),
+                                   goAddingText(path)))
             awaited.insert(path);
     }
+    report.mvKeepTheLastOfMany();
     if (awaited.empty())
         return;
 
@@ -194,11 +217,16 @@ void KovManager::mvAddOutputs(KovVaultEx* vault, FailureReport& report)
 
 void KovManager::mvTakeAddResult(const AddResultRecord& result, const std::wstring& canonicalPath)
 {
+    // Only a file that was there already has its ids to be asked for, and only those the answer lacks.
     FileIdRecord ids{result.miFileID, result.miFolderID};
     if (result.mlResult != E_KOV_NAME_ALREADY_EXISTS)
         glCheck(result.mlResult);
-    if (ids.miFileID <= 0 || ids.miFolderID <= 0)
-        ids = goGetVaultFile(mpVault, canonicalPath).moGetIDs();
+    else if (ids.miFileID <= 0 || ids.miFolderID <= 0)
+    {
+        const FileIdRecord known = goGetVaultFile(mpVault, canonicalPath).moGetIDs();
+        ids = {ids.miFileID > 0 ? ids.miFileID : known.miFileID,
+               ids.miFolderID > 0 ? ids.miFolderID : known.miFolderID};
+    }
 
     if (const auto found = moOutputIndexes.find(canonicalPath); found != moOutputIndexes.end())
     {

@@ -186,5 +186,5 @@ Private Sub LogFailure(ByVal headline As String)
     Log headline & vbCrLf & _
         "An unexpected error occurred while executing the generated script. Script syntax error?" & vbCrLf & _
         "Error number: " & failureNumber & vbCrLf & _
-        "Error description: '" & failureText & "'" & vbCrLf
+        "Error description: '" & failureText & "'"
 End Sub

@@ -5,6 +5,7 @@
 //     moniker = Qorvane_X_%d           the name under which it registers
 //     fault = SaveAs; 2; crash         let two calls of that name (* for any) pass, then misbehave once
 //     announce = after writing         SaveAs tells of its file once it is written, not before
+//     launcher = leaves a process      the connected launcher leaves a process of its own running, for a minute
 // The faults: crash, hang, fail [; <code>], ignore (succeed and do nothing), mute (do the call and fire no
 // event), grow; <MiB>, pop-up; <title>, stray pop-up; <title>.
 // "Start" and "Register" count as calls. A fault that has happened is struck out, so that a restart gets on.

@@ -301,7 +301,7 @@ public:
             {
                 AddResultRecord& record = records[index];
                 record.moPath = goBstr(moPaths[index]).Detach();
-                record.mlResult = glGuard([&] {
+                record.mlResult = glCall(L"Add.Result", moPaths[index], [&] {
                     const StoredFile& file = moStore.moAdd(moPaths[index]);
                     record.miFileID = file.miID;
                     record.miFolderID = file.miFolderID;

@@ -37,16 +37,69 @@ TEST_F(ErrorLogTest, LiesWhereTheTaskSays)
     EXPECT_EQ(moContext.moGetErrorLogPath(), L"");
 }
 
+// Before the first file, a log named after the file is nowhere yet; from then on, it is the file's.
+TEST_F(ErrorLogTest, IsNamedAfterTheFileInHand)
+{
+    EXPECT_EQ(moLogPathFor({{L"ErrorLogPath", LR"(Logs\<Version>)"}}), L"");
+    KovManager::File file;
+    file.moPath = moScratch(LR"(Vault\A\p.qvnprt)");
+    moContext.mlSetFile(file, {}, 1, 3);
+    EXPECT_EQ(moContext.moGetErrorLogPath(), LR"(C:\Scratch\Vault\Logs\3\id.log)");
+
+    EXPECT_EQ(moLogPathFor({{L"ErrorLogPath", LR"(<Path>\Logs)"}}), L"");
+    moContext.mlSetFile(file, {}, 1, 3);
+    EXPECT_EQ(moContext.moGetErrorLogPath(), LR"(C:\Scratch\Vault\A\Logs\id.log)");
+}
+
+// Neither the add-in nor the macro could write there, and every report of the run would be lost.
+TEST_F(ErrorLogTest, AFolderThatWindowsCannotMakeIsRefused)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"   ", L"'   ' is blank"},
+        {LR"(Logs\ \Deep)", L"' ' is blank"},
+        {LR"(\Logs \Deep)", L"'Logs ' ends with a blank or a dot"},
+        {LR"(Logs\<Version>.)", L"'<Version>.' ends with a blank or a dot"},
+        {LR"(D:\Logs.\Deep)", L"'Logs.' ends with a blank or a dot"},
+        {LR"(Logs\con)", L"'con' is the name of a device"},
+        {LR"(\\server\share\LPT1.txt)", L"'LPT1.txt' is the name of a device"},
+        {L"Logs|Old", L"'Logs|Old' holds a character that no name may hold"},
+        {L"Logs:Old", L"'Logs:Old' holds a character that no name may hold"},
+    };
+    for (const auto& [folder, reason] : cases)
+    {
+        try
+        {
+            ADD_FAILURE() << goEncode(folder) << " gives "
+                          << goEncode(moLogPathFor({{L"ErrorLogPath", folder}}));
+        }
+        catch (const _com_error& error)
+        {
+            EXPECT_EQ(error.Error(), E_ERROR_LOG_FOLDER);
+            EXPECT_EQ(goText(error.Description()),
+                      std::wstring(L"ErrorLogPath names a folder that Windows cannot make: ") + reason + L".");
+        }
+    }
+
+    // What Windows makes of them itself.
+    for (const wchar_t* folder : {LR"(Logs\..\Other\.)", LR"(Logs\\Deep\)", L"Logs/Deep", LR"(C:\)"})
+        EXPECT_RAISES(moLogPathFor({{L"ErrorLogPath", folder}}), S_OK) << goEncode(folder);
+}
+
+// Each report is lines of its own, however its writer ended its lines.
 TEST_F(ErrorLogTest, NoReportIsDropped)
 {
     const std::wstring path = moLogPathFor({{L"ErrorLogPath", LR"(Logs\Deep)"}});
     moContext.mvAppendToErrorLog(L"caf\u00E9 \u0416\n");
+    moContext.mvAppendToErrorLog(L"No Permission to access map file 'm.map' ");
     moContext.mvLogVaultError(E_KOV_FILE_NOT_FOUND, L"One.");
     moContext.mvLogVaultError(E_FAIL, L"Two.");
+    moContext.mvAppendToErrorLog(L"Three\r\nlines\rin all\r\n\n");
     EXPECT_EQ(goReadFile(path),
               "caf\xE9 ?\r\n"
-              "An error occured: One.\r\r\n\tVault error 213\r\r\n\tThe file could not be found."
-              "An error occured: Two.\r\r\n\t0x80004005\r\r\n\tAn unspecified error occurred.");
+              "No Permission to access map file 'm.map' \r\n"
+              "An error occured: One.\r\n\tVault error 213\r\n\tThe file could not be found.\r\n"
+              "An error occured: Two.\r\n\t0x80004005\r\n\tAn unspecified error occurred.\r\n"
+              "Three\r\nlines\r\nin all\r\n");
 }
 
 TEST_F(ErrorLogTest, AReportThatFindsNoPlaceIsTraced)

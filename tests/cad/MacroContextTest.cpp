@@ -477,8 +477,7 @@ TEST_F(ConvertTemplateTest, LogsWhereTheRunLooksForTheLog)
     mpInstance->moVariables = {{L"OutputPath", L"<Revision>"},
                                {L"ErrorLogPath", LR"(\Logs\<Revision>\<WorkflowState>)"}};
     moContext.mlInitTask(mpVault, mpInstance, L"");
-    EXPECT_EQ(moContext.moGetErrorLogPath(),
-              LR"(C:\Scratch\Vault\Logs\<Revision>\<WorkflowState>\)" + mpInstance->moGuid + L".log");
+    EXPECT_EQ(moContext.moGetErrorLogPath(), L""); // before the first file, a log named after it is nowhere yet
 
     EXPECT_EQ(moRun(L"Set FileSystemObj = CreateObject(\"Scripting.FileSystemObject\"): Log \"x\""), L"");
     const std::wstring path = moContext.moGetErrorLogPath();

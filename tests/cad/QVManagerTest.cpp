@@ -426,7 +426,16 @@ TEST_F(QVManagerTest, TheConnectedPlatformClaimsOnlyTheSessionThatItsLauncherSta
     ASSERT_EQ(glGetAppFromROT(GetProcessId(other), ready.mpPut()), S_OK);
     ready.mvReset();
 
+    // What else the launch left running is ended as soon as its session is found.
+    moWorkstation.mvSetScenario("launcher = leaves a process");
     ASSERT_EQ(moCad.mlStart(), S_OK);
+    const Texts left = moWorkstation.moDetailsOf(L"LauncherLeft");
+    ASSERT_THAT(left, SizeIs(1));
+    const Handle leftOver(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(left[0])));
+    EXPECT_TRUE(!leftOver || WaitForSingleObject(leftOver, 5000) == WAIT_OBJECT_0);
+    if (leftOver)
+        TerminateProcess(leftOver, 0);
+
     EXPECT_EQ(mlRun(), S_OK);
     EXPECT_EQ(moCad.mlStop(S_OK), S_OK);
 

@@ -6,13 +6,23 @@ using RegistrarTest = MachineTest;
 namespace
 {
 constexpr char oScript[] = R"(HKCU { NoRemove Software { NoRemove Qorvane {
-    Plain = s 'one' { Child }
+    Plain = s 'one' { val Empty = s '' Child }
     ForceRemove Forced { val Path = s '"%MODULE%" /run' }
 } } })";
 
 Registry goOwnKey(const std::wstring& name = {})
 {
     return goKey(HKEY_CURRENT_USER, LR"(Software\Qorvane)" + name);
+}
+
+// The stored bytes as they are: a reader that takes them whole needs the null that ends the text. The system
+// counts a forgotten null for a text that has characters, but not for an empty one.
+std::wstring goStoredText(const std::wstring& key, const wchar_t* name)
+{
+    const auto value = goOwnKey(key).moRead(name);
+    if (!value || value->miType != REG_SZ)
+        return L"missing";
+    return {reinterpret_cast<const wchar_t*>(value->moBytes.data()), value->moBytes.size() / sizeof(wchar_t)};
 }
 } // namespace
 
@@ -22,7 +32,9 @@ TEST_F(RegistrarTest, KeepsWhatBelongsToOthersUnlessForced)
     registrar.mvAddReplacement("MODULE", LR"(C:\Bob's 100% }\a.dll)");
     static_cast<void>(goOwnKey(LR"(\Forced\Stale)"));
     registrar.mvRegister(oScript);
-    EXPECT_EQ(goOwnKey(LR"(\Forced)").moStringOrEmpty(L"Path"), LR"("C:\Bob's 100% }\a.dll" /run)");
+    EXPECT_EQ(goStoredText(LR"(\Forced)", L"Path"), std::wstring(LR"("C:\Bob's 100% }\a.dll" /run)") + L'\0');
+    EXPECT_EQ(goStoredText(LR"(\Plain)", nullptr), std::wstring(L"one") + L'\0');
+    EXPECT_EQ(goStoredText(LR"(\Plain)", L"Empty"), std::wstring(1, L'\0'));
     EXPECT_THAT(goOwnKey(LR"(\Forced)").moListSubKeys(), IsEmpty());
 
     static_cast<void>(goOwnKey(LR"(\Plain\Foreign)"));

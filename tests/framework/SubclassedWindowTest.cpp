@@ -26,6 +26,8 @@ public:
         mvOnMessage(WM_SETTEXT, [](const Message& message, const Rest& rest) {
             return message.miFirst ? LRESULT{FALSE} : rest();
         });
+        mvBeforeOthers(WM_SETTEXT, [this](const Message&) { moCalls.push_back(L"before: " + moGetText()); });
+        mvAfterOthers(WM_SETTEXT, [this](const Message&) { moCalls.push_back(L"after: " + moGetText()); });
         mvOnClick(iButton, [this] { moCalls.push_back(L"click"); });
         mvOnMessage(WM_COMMAND, [this](const Message&, const Rest& rest) {
             moCalls.push_back(L"command");
@@ -59,4 +61,14 @@ TEST(SubclassedWindowTest, AMessageRunsDownItsHandlersFromTheLastRegistered)
     EXPECT_TRUE(window.mlSend(WM_SETTEXT, 0, L"taken"));
     EXPECT_EQ(window.moGetText(), L"taken");
     EXPECT_EQ(window.mlSend(WM_GETTEXTLENGTH), 5); // no handler of its own
+}
+
+// Work that only adds to a message's handling sees the window as the others found it, or as they left it, and
+// the answer stays theirs.
+TEST(SubclassedWindowTest, WorkBeforeOrAfterTheOthersSeesTheWindowAsTheyFoundOrLeftIt)
+{
+    Recorder window;
+    EXPECT_FALSE(window.mlSend(WM_SETTEXT, 1, L"refused"));
+    EXPECT_TRUE(window.mlSend(WM_SETTEXT, 0, L"taken"));
+    EXPECT_EQ(window.moCalls, Texts({L"before: start", L"after: start", L"before: start", L"after: taken"}));
 }

@@ -81,14 +81,19 @@ TEST_F(DetailsTest, KeepsWidthsPerTypeAndAddsItsIconsOnce)
 
 TEST_F(DetailsTest, OpensWithoutIconsOrAReadableList)
 {
-    goKey(HKEY_LOCAL_MACHINE, goProductKey).mbWriteString(L"Location", moFolder);
-    CopyFileW(host::goBuiltPath(LR"(ledra\Phrasebook.dll)").c_str(), moScratch(L"Phrasebook.dll").c_str(),
-              FALSE);
-    {
+    // The icon library, once found, stays for the life of the process, so only a process of its own can show
+    // the page without it, whichever tests ran before.
+    const auto openWithoutIcons = [&] {
+        goKey(HKEY_LOCAL_MACHINE, goProductKey).mbWriteString(L"Location", moFolder);
+        CopyFileW(host::goBuiltPath(LR"(ledra\Phrasebook.dll)").c_str(), moScratch(L"Phrasebook.dll").c_str(),
+                  FALSE);
         const auto pane = moOpen(2, TaskStatus::Succeeded);
         EXPECT_THAT(User::mzRowsOf(mzListOf(pane)), SizeIs(2));
         EXPECT_FALSE(mzHasImage(mzListOf(pane), 1, 2));
-    }
+        std::fflush(stdout);
+        std::_Exit(HasFailure() ? 1 : 0);
+    };
+    EXPECT_EXIT(openWithoutIcons(), testing::ExitedWithCode(0), "");
 
     mpInstance->moVariables[L"__selection_list"] = L"<sels><sel>";
     mpInstance->moVariables.erase(L"__output_list");

@@ -191,7 +191,7 @@ TEST_F(RunFlowTest, AMissingSideFileKeepsItsMessageAndLosesNoOutput)
             {{L"FileFormat", L"dxf format (*.dxf)"}, {L"MapFilePath", path}, {L"ReplaceOutput", true}});
         EXPECT_EQ(mlRunOn({L"d.qvndrw", L"a.qvnprt"}), code);
         mvExpectOutcome(TaskStatus::Failed, message);
-        EXPECT_EQ(moErrorLog(), logged.empty() ? L"" : message + logged);
+        EXPECT_EQ(moErrorLog(), logged.empty() ? L"" : message + logged + L"\r\n");
         EXPECT_NE(moStored(L"d.dxf").miID, replaced);
     }
 
@@ -216,7 +216,37 @@ TEST_F(RunFlowTest, TheRunLogsToTheLogOfTheFileInHand)
     const std::wstring log = LR"(\Logs\)" + mpInstance->moGuid + L".log";
     EXPECT_EQ(goDecode(moStored(L"A" + log).moGetVersion().moContent), L"Couldn\u2019t access Theme file\r\n");
     EXPECT_EQ(goDecode(moStored(L"B" + log).moGetVersion().moContent),
-              L"No Permission to access 3dPDF Theme Path '" + moInVault(LR"(Secret\theme.xml)") + L"' ");
+              L"No Permission to access 3dPDF Theme Path '" + moInVault(LR"(Secret\theme.xml)") + L"' \r\n");
+}
+
+// The application may write a file without a word of it; while others gave outputs, that one gave none is told.
+TEST_F(RunFlowTest, ASourceWithoutAnyOutputIsToldWhenOthersHaveOutputs)
+{
+    moWorkstation.mvSetScenario("fault = SaveAs; 1; mute");
+    EXPECT_EQ(mlRunOn({L"a.qvnprt", L"b.qvnprt", L"c.qvnprt"}), S_OK);
+    mvExpectLog(L"No output of the file 'b.qvnprt' was reported.");
+    EXPECT_THAT(moProcessedFiles(),
+                testing::AllOf(Contains(L"a.pdf 1"), Contains(L"c.pdf 1"), Not(Contains(L"b.pdf 1"))));
+}
+
+// The folder is refused before the application starts, so that no report of a file can be lost in it.
+TEST_F(RunFlowTest, AnErrorLogFolderThatCannotBeMadeFailsTheRunAtItsStart)
+{
+    moStore.moPutFile(L"note.txt", "");
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"   ", L"'   ' is blank"},
+        {LR"(Logs\<Version>.)", L"'<Version>.' ends with a blank or a dot"},
+        {LR"(Logs\<Filename>)", L"'<Filename>' holds a character that no name may hold"}, // not a tag here
+    };
+    for (const auto& [folder, reason] : cases)
+    {
+        mvNewConversion({{L"ErrorLogPath", folder}});
+        EXPECT_EQ(mlRunOn({L"note.txt", L"a.qvnprt"}), HRESULT_FROM_WIN32(ERROR_INVALID_NAME));
+        EXPECT_EQ(mpInstance->miStatus, TaskStatus::Failed);
+        EXPECT_EQ(mpInstance->moMessage,
+                  L"ErrorLogPath names a folder that Windows cannot make: " + std::wstring(reason) + L".");
+        EXPECT_THAT(moWorkstation.moReadJournal(), IsEmpty());
+    }
 }
 
 TEST_F(RunFlowTest, AnOutputThatDoesNotArriveIsNeverASuccess)

@@ -143,6 +143,17 @@ TEST_F(OutputsTest, AnOutputThatNeverArrivesIsReported)
         EXPECT_EQ(moStored(L"b.pdf").moGetVersion().moContent, "new");
         EXPECT_EQ(moStore.mpFindFile(L"gone.pdf"), nullptr);
     }
+
+    // A new version keeps the vault's local copy where the output goes: that it is still the file that was
+    // there tells that the application never wrote it.
+    mvStartBoth();
+    moLog.clear();
+    moManager.mvSetCurrentFile(moSources[0].get());
+    moManager.mvRegisterOutput(moInVault(L"old.pdf"), {}, false);
+    ASSERT_TRUE(gbFileExists(moInVault(L"old.pdf")));
+    EXPECT_EQ(mlReturnOutputs(), E_KOV_LOCAL_FILE_NOT_FOUND);
+    EXPECT_THAT(moLog, ElementsAre(L"The output file '" + moInVault(L"old.pdf") + L"' was not written."));
+    EXPECT_EQ(moStored(L"old.pdf").moGetVersion().moContent, "old");
 }
 
 // Two sources name one path: the first keeps it with its own file, card and link, or, where the later one may
@@ -327,6 +338,29 @@ TEST_F(OutputsTest, OneRefusedOutputIsReportedAndTheOthersArrive)
                                    L"Error adding a file to the vault."));
     EXPECT_EQ(moCardValue(L"b.pdf", L"Title"), Variant(L"200"));
     EXPECT_THAT(moCheckedOutFiles(), ElementsAre(L"held.pdf"));
+}
+
+TEST_F(OutputsTest, RefusedAddsAnswerTheLastCodeAndOnlyAKnownFileIsLookedUpAgain)
+{
+    mvStartBoth();
+    mvSave(0, L"x.pdf");
+    mvSave(1, L"y.pdf");
+    {
+        const auto first = goFailCalls(L"Add.AddFile", E_KOV_PERMISSION_DENIED, moInVault(L"x.pdf"));
+        const auto second = goFailCalls(L"Add.AddFile", E_ACCESSDENIED, moInVault(L"y.pdf"));
+        EXPECT_EQ(mlReturnOutputs(), E_ACCESSDENIED);
+    }
+    EXPECT_THAT(moLog, ElementsAre(L"Adding file '" + moInVault(L"x.pdf") + L"' from path.",
+                                   L"Adding file '" + moInVault(L"y.pdf") + L"' from path."));
+
+    // An add that the vault answers as done, without the ids, is taken at its word.
+    mvStartBoth();
+    mvSave(0, L"z.pdf");
+    Texts lookups;
+    const auto recording = goRecordCalls(L"Vault.GetFileFromPath", lookups);
+    const auto answering = goFailCalls(L"Add.Result", S_FALSE);
+    static_cast<void>(mlReturnOutputs());
+    EXPECT_THAT(lookups, Not(Contains(moInVault(L"z.pdf"))));
 }
 
 TEST_F(OutputsTest, AFileAddedMeanwhileIsTakenAsItIs)
@@ -533,7 +567,13 @@ TEST_F(OutputsTest, ABusyLocalServiceIsPassedByWithATraceLineAndAnAbandonedOneIs
     std::thread([&] { abandoned = Handle(CreateMutexW(nullptr, TRUE, KovLocalService::MutexName)); }).join();
     KovManager::mvNotifyPipe(2, L"abandoned");
     KovManager::mvNotifyPipe(3, L"released");
+
+    // Each announcement gives the mutex back: the next one, from another thread, goes at once.
+    const auto start = std::chrono::steady_clock::now();
+    std::thread([] { KovManager::mvNotifyPipe(4, L"next"); }).join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     using Announcement = host::LocalService::Announcement;
     EXPECT_THAT(service.moGetAnnouncements(),
-                ElementsAre(Announcement{2, L"abandoned", 24}, Announcement{3, L"released", 22}));
+                ElementsAre(Announcement{2, L"abandoned", 24}, Announcement{3, L"released", 22},
+                            Announcement{4, L"next", 14}));
 }
