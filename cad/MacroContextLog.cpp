@@ -98,7 +98,7 @@ std::wstring MacroContext::moGetErrorLogPath() const
             const std::optional<std::wstring> value = moTagValue(tag);
             waitsForFile = waitsForFile || !value;
             const bool ofTheFile = !moTaskValues.contains(tag);
-            return ofTheFile && plainFileValues ? L"x" : value;
+            return ofTheFile && plainFileValues ? std::optional<std::wstring>(L"x") : value;
         });
         return goUnderVault(filled, moTaskValues.at(MacroTag::VaultPath));
     };
