@@ -84,22 +84,26 @@ Private Sub CreatePath(ByVal folder As String)
 End Sub
 
 ' Values that are harmless one by one may spell a device or end in a dot when joined, so every folder and file
-' name of a filled path is made harmless as a value is. The root, "." and ".." stay. The add-in has the same
-' rule, and the two must agree.
+' name of a filled path is made harmless as a value is. The root, "." and ".." stay, and so does each separator,
+' "\" or "/". The add-in has the same rule, and the two must agree.
 Private Function AsHarmlessPath(ByVal path As String) As String
-    Dim root As Long
-    Dim names As Variant
-    Dim index As Long
+    Dim start As Long
+    Dim ending As Long
+    Dim name As String
 
-    root = RootLength(path)
-    names = Split(Mid$(path, root + 1), "\")
-    For index = 0 To UBound(names)
-        Select Case names(index)
+    start = RootLength(path) + 1
+    AsHarmlessPath = Left$(path, start - 1)
+    Do
+        ending = NextSeparator(path, start)
+        If ending = 0 Then ending = Len(path) + 1
+        name = Mid$(path, start, ending - start)
+        Select Case name
             Case "", ".", ".."
-            Case Else: names(index) = AsHarmlessName(names(index))
+            Case Else: name = AsHarmlessName(name)
         End Select
-    Next index
-    AsHarmlessPath = Left$(path, root) & Join(names, "\")
+        AsHarmlessPath = AsHarmlessPath & name & Mid$(path, ending, 1)
+        start = ending + 1
+    Loop While start <= Len(path) + 1
 End Function
 
 ' Where a path's own names begin: after its drive, or after the server and share of a network path.
@@ -108,11 +112,23 @@ Private Function RootLength(ByVal path As String) As Long
 
     If Mid$(path, 2, 1) = ":" Then
         RootLength = 2
-    ElseIf Left$(path, 2) = "\\" Then
-        share = InStr(3, path, "\")
-        If share > 0 Then RootLength = InStr(share + 1, path, "\") - 1
+    ElseIf Left$(path, 2) = "\\" Or Left$(path, 2) = "//" Then
+        share = NextSeparator(path, 3)
+        If share > 0 Then RootLength = NextSeparator(path, share + 1) - 1
         If RootLength <= 0 Then RootLength = Len(path)
     End If
+End Function
+
+' The place of the first "\" or "/" from start on; 0 when there is none.
+Private Function NextSeparator(ByVal path As String, ByVal start As Long) As Long
+    Dim index As Long
+
+    For index = start To Len(path)
+        If Mid$(path, index, 1) = "\" Or Mid$(path, index, 1) = "/" Then
+            NextSeparator = index
+            Exit Function
+        End If
+    Next index
 End Function
 
 Private Function AsHarmlessName(ByVal name As String) As String

@@ -57,5 +57,8 @@ inline constexpr std::pair<const wchar_t*, const wchar_t*> oJoinedPathCases[] = 
     {LR"(\\srv.\aux\aux\f.pdf)", LR"(\\srv.\aux\_aux\f.pdf)"},
     {LR"(\\.\C:\Logs\PRN)", LR"(\\.\C:\Logs\_PRN)"},
     {LR"(Logs\NUL\)", LR"(Logs\_NUL\)"},
+    {L"C:/Vault/nul/x.", L"C:/Vault/_nul/x_"},
+    {LR"(Logs/NUL\aux.)", LR"(Logs/_NUL\aux_)"},
+    {L"//srv/aux/aux/f.pdf", L"//srv/aux/_aux/f.pdf"},
     {L"", L""},
 };

@@ -45,7 +45,6 @@ TEST_F(PathTest, EveryNameOfAJoinedPathIsMadeHarmless)
 {
     for (const auto& [path, harmless] : oJoinedPathCases)
         EXPECT_EQ(goWithHarmlessNames(path), harmless) << goEncode(path);
-    EXPECT_EQ(goWithHarmlessNames(L"C:/Vault/nul/x."), L"C:/Vault/_nul/x_");
 }
 
 TEST_F(PathTest, OnlyASeparatorOrTheEndMayFollowTheRoot)
