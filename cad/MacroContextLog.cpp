@@ -27,7 +27,7 @@ std::optional<std::wstring> goWhyNoFolder(std::wstring_view name)
         return L"holds a character that no name may hold";
     if (name.ends_with(L' ') || name.ends_with(L'.'))
         return L"ends with a blank or a dot";
-    if (goAsPathName(name) != name)
+    if (gbIsReservedName(name))
         return L"is the name of a device";
     return std::nullopt;
 }
