@@ -233,6 +233,13 @@ bool gbDeleteFile(const std::wstring& path)
     return SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL) && DeleteFileW(file.c_str());
 }
 
+bool gbMoveFile(const std::wstring& from, const std::wstring& to)
+{
+    const std::wstring source = goSystemPath(from);
+    const std::wstring target = goSystemPath(to);
+    return gbFitsSystem(source) && gbFitsSystem(target) && MoveFileExW(source.c_str(), target.c_str(), 0);
+}
+
 bool gbCreateFolders(const std::wstring& folder)
 {
     if (folder.empty() || !gbFitsSystem(goSystemPath(folder)))

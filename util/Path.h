@@ -77,6 +77,9 @@ struct FileStamp
 // Deletes a read-only file too. True when the file is gone or never was there.
 bool gbDeleteFile(const std::wstring& path);
 
+// Moves a file to a name that no file has. False when it could not; then GetLastError tells why.
+bool gbMoveFile(const std::wstring& from, const std::wstring& to);
+
 // Makes the folder and its missing parents. True when the folder exists afterwards; else GetLastError tells
 // why.
 bool gbCreateFolders(const std::wstring& folder);

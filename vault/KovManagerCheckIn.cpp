@@ -120,8 +120,7 @@ void KovManager::mvTakeBackPutAside(FailureReport& report)
         const std::wstring& path = output.moCanonicalPath;
         if (const std::wstring aside = std::exchange(output.moAsidePath, {}); !aside.empty())
         {
-            output.mbOverwritten =
-                !gbDeleteFile(path) || !MoveFileExW(goSystemPath(aside).c_str(), goSystemPath(path).c_str(), 0);
+            output.mbOverwritten = !gbDeleteFile(path) || !gbMoveFile(aside, path);
             if (output.mbOverwritten)
                 gbDeleteFile(aside);
         }

@@ -33,7 +33,7 @@ std::wstring goPutAside(const std::wstring& path)
     for (int number = 0; number < tries; ++number)
     {
         std::wstring aside = goJoinPath(folder, goFormat(L"~qvt%lu-%d.tmp", GetCurrentProcessId(), number));
-        if (MoveFileExW(goSystemPath(path).c_str(), goSystemPath(aside).c_str(), 0))
+        if (gbMoveFile(path, aside))
             return aside;
         if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
             break;
