@@ -23,7 +23,7 @@ std::wstring goDescribeOverlong(const StatementRange& statement, const MacroTemp
     std::map<std::wstring, size_t> room;
     for (const auto& [begin, end, placeholder] : script.moValues)
     {
-        if (begin < statement.miEnd && end > statement.miBegin)
+        if (begin < statement.miEnd && end > statement.miBegin && begin < end)
             room[placeholder] += std::min(end, statement.miEnd) - std::max(begin, statement.miBegin);
     }
     if (room.empty())
@@ -50,12 +50,15 @@ std::wstring goPlaceholderAt(const MacroTemplate::Filled& script, size_t place)
 // expressions only, cannot hold a value that needs terms.
 void gvKeepValuesInPlace(MacroTemplate::Filled& script)
 {
-    std::vector<bool> byValue(script.moText.size());
+    ValuePlaces places(script.moText.size());
     for (const auto& [begin, end, placeholder] : script.moValues)
-        std::fill(byValue.begin() + static_cast<ptrdiff_t>(begin),
-                  byValue.begin() + static_cast<ptrdiff_t>(end), true);
+    {
+        places.mbEmptyBefore[begin] = places.mbEmptyBefore[begin] || begin == end;
+        std::fill(places.mbWritten.begin() + static_cast<ptrdiff_t>(begin),
+                  places.mbWritten.begin() + static_cast<ptrdiff_t>(end), true);
+    }
 
-    const ValueEffects effects = goReadValues(script.moText, byValue);
+    const ValueEffects effects = goReadValues(script.moText, places);
     if (effects.moTermInConstant)
         gvThrowError(E_MACRO_VALUE_TOO_LONG,
                      (L"A Const statement of the macro cannot hold the value of " +

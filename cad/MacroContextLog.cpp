@@ -89,21 +89,28 @@ std::wstring MacroContext::moGetErrorLogPath() const
 
     // The administrator's own text is checked with a plain name for each of the file's values, whose own names
     // were made harmless one by one; joined, they may still spell a device, which the path's names are then
-    // made harmless against, as the macro's Log does. Before the first file, a folder named after the file is
-    // no folder yet.
+    // made harmless against, as the macro's Log does. A refusal shows the file's tags as the pattern writes
+    // them. Before the first file, a folder named after the file is no folder yet.
     const std::wstring pattern = setting.value_or(Variant()).moAsText();
     bool waitsForFile = false;
-    const auto fill = [&](bool plainFileValues) {
+    enum class FileValues
+    {
+        Real,
+        Plain,
+        AsWritten
+    };
+    const auto fill = [&](FileValues fileValues) {
         const std::wstring filled = MacroTemplate::mzFillPattern(pattern, [&](MacroTag tag) {
-            const std::optional<std::wstring> value = moTagValue(tag);
+            std::optional<std::wstring> value = moTagValue(tag);
             waitsForFile = waitsForFile || !value;
-            const bool ofTheFile = !moTaskValues.contains(tag);
-            return ofTheFile && plainFileValues ? std::optional<std::wstring>(L"x") : value;
+            if (moTaskValues.contains(tag) || fileValues == FileValues::Real)
+                return value;
+            return fileValues == FileValues::Plain ? std::optional<std::wstring>(L"x") : std::nullopt;
         });
         return goUnderVault(filled, moTaskValues.at(MacroTag::VaultPath));
     };
-    const std::wstring folder = fill(false);
-    gvCheckLogFolder(fill(true), folder);
+    const std::wstring folder = fill(FileValues::Real);
+    gvCheckLogFolder(fill(FileValues::Plain), fill(FileValues::AsWritten));
     if (waitsForFile)
         return {};
     return goJoinPath(goWithHarmlessNames(folder), moTaskValues.at(MacroTag::InstanceGuid) + L".log");

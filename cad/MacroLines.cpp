@@ -268,27 +268,29 @@ std::optional<StatementRange> goFitLines(std::wstring& macro)
     return std::nullopt;
 }
 
-ValueEffects goReadValues(std::wstring_view macro, const std::vector<bool>& byValue)
+ValueEffects goReadValues(std::wstring_view macro, const ValuePlaces& values)
 {
     ValueEffects effects;
     StatementReader reader;
     for (const Line& line : goLinesOf(macro))
     {
         const size_t offset = static_cast<size_t>(line.moText.data() - macro.data());
-        const auto byValueAt = [&](size_t index) { return byValue[offset + index]; };
+        const auto byValueAt = [&](size_t index) { return values.mbWritten[offset + index]; };
         reader.mvRead(line.moText, [&](size_t index, Reading reading) {
             if (reading == Reading::Code && reader.mbInConstant() && byValueAt(index) &&
                 !effects.moTermInConstant && line.moText.substr(index).starts_with(L"ChrW("))
                 effects.moTermInConstant = offset + index;
         });
 
-        // Only the script's own continuation carries a comment on.
+        // Only the script's own continuation carries a comment on: a blank and an underscore of its own text,
+        // with no value between them, not even one that wrote nothing.
         bool continues = gbContinues(line.moText);
         if (continues && reader.mbInComment())
         {
             const size_t underscore = line.moText.find_last_not_of(L" \t");
-            const size_t made = byValueAt(underscore) ? underscore : underscore - 1;
-            continues = !byValueAt(made);
+            const bool between = values.mbEmptyBefore[offset + underscore];
+            const size_t made = byValueAt(underscore) || between ? underscore : underscore - 1;
+            continues = !byValueAt(made) && !between;
             if (!continues)
                 effects.moContinuedComments.push_back(offset + made);
         }

@@ -28,12 +28,20 @@ struct StatementRange
 // What the values in a macro would do to the text around them, as the language reads it.
 struct ValueEffects
 {
-    // In a comment, each character of a value that ends a line with a continuation, and so would carry the
-    // comment over the next line.
+    // In a comment, each character that ends a line with a continuation that a value made, written by the
+    // value or around one that wrote nothing, and so would carry the comment over the next line.
     std::vector<size_t> moContinuedComments;
     // The first ChrW term of a value in a Const statement, which holds only constant expressions.
     std::optional<size_t> moTermInConstant;
 };
 
-// The characters of the values are marked.
-[[nodiscard]] ValueEffects goReadValues(std::wstring_view macro, const std::vector<bool>& byValue);
+// Where the values stand in a macro: the characters that they wrote, and the places where one wrote nothing.
+struct ValuePlaces
+{
+    explicit ValuePlaces(size_t length) : mbWritten(length), mbEmptyBefore(length + 1) {}
+
+    std::vector<bool> mbWritten;
+    std::vector<bool> mbEmptyBefore; // right before the character, or at the end
+};
+
+[[nodiscard]] ValueEffects goReadValues(std::wstring_view macro, const ValuePlaces& values);

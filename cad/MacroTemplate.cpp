@@ -101,6 +101,21 @@ std::wstring goWithLineFeeds(std::wstring_view text)
     giReplaceAll(result, L"\r\n", L"\n");
     return result;
 }
+
+bool gbIsSeparator(wchar_t character)
+{
+    return character == L'\\' || character == L'/';
+}
+
+// A name that a value helped to make may climb all the same, as "." and "" and "." do. Only the pattern's own
+// "." and ".." navigate, so such a name becomes one of its own, as a value's dots do.
+void gvMakeFilledNameHarmless(std::wstring& text, size_t begin, size_t end)
+{
+    const std::wstring_view name = std::wstring_view(text).substr(begin, end - begin);
+    if (name == L"." || name == L"..")
+        std::fill(text.begin() + static_cast<ptrdiff_t>(begin), text.begin() + static_cast<ptrdiff_t>(end),
+                  L'_');
+}
 } // namespace
 
 MacroTemplate::MacroTemplate(std::wstring_view script, const Variables& variables)
@@ -132,17 +147,21 @@ MacroTemplate::Filled MacroTemplate::moFill(const std::function<std::wstring(Mac
     }
     filled.moText.append(moText, start);
 
-    // A gap at the very beginning of a value's text comes before it, one at its end after it.
+    // A gap at the very beginning of a value's text comes before it, one at its end after it, and an empty
+    // value stays before the gaps at its place.
     const auto moved = [&](size_t place, bool atBeginning) {
+        size_t shift = 0;
         for (size_t gap = 0; gap < moGaps.size(); ++gap)
         {
             if (moGaps[gap].miPlace < place || (atBeginning && moGaps[gap].miPlace == place))
-                place += inserted[gap];
+                shift += inserted[gap];
         }
-        return place;
+        return place + shift;
     };
     for (const auto& [begin, end, placeholder] : moValues)
-        filled.moValues.push_back({moved(begin, true), moved(end, false), placeholder});
+        filled.moValues.push_back({moved(begin, begin < end), moved(end, false), placeholder});
+    for (const auto& [begin, end] : moFilledNames)
+        gvMakeFilledNameHarmless(filled.moText, moved(begin, false), moved(end, true));
     return filled;
 }
 
@@ -160,12 +179,25 @@ std::wstring MacroTemplate::mzFillPattern(std::wstring_view pattern,
                                           const std::function<std::optional<std::wstring>(MacroTag)>& valueOf)
 {
     std::wstring filled;
-    gvSplitAtTags(
-        pattern, true, [&](std::wstring_view text) { filled += goWithLineFeeds(text); },
-        [&](MacroTag tag) {
-            const std::optional<std::wstring> value = valueOf(tag);
-            filled += value ? goInPath(tag, *value) : std::wstring(mzNameOf(tag));
-        });
+    for (size_t start = 0; start <= pattern.size();)
+    {
+        const size_t end = std::min(pattern.find_first_of(L"\\/", start), pattern.size());
+        const size_t nameBegin = filled.size();
+        bool hasTag = false;
+        gvSplitAtTags(
+            pattern.substr(start, end - start), true,
+            [&](std::wstring_view text) { filled += goWithLineFeeds(text); },
+            [&](MacroTag tag) {
+                const std::optional<std::wstring> value = valueOf(tag);
+                filled += value ? goInPath(tag, *value) : std::wstring(mzNameOf(tag));
+                hasTag = true;
+            });
+        if (hasTag)
+            gvMakeFilledNameHarmless(filled, nameBegin, filled.size());
+        if (end < pattern.size())
+            filled += pattern[end];
+        start = end + 1;
+    }
     return filled;
 }
 
@@ -187,12 +219,33 @@ void MacroTemplate::mvAddCardValue(const std::wstring& name, const Variables& va
 void MacroTemplate::mvAddTaskValue(const std::wstring& name, const Variables& variables)
 {
     const bool inPath = gbIsPathPattern(name);
+    const size_t begin = moText.size();
+    const size_t firstGap = moGaps.size();
     gvSplitAtTags(
         goVariantToText(variables.moTask(name)), true,
         [&](std::wstring_view text) { mvAddValue(text, L'[' + name + L']'); },
         [&](MacroTag tag) {
             moGaps.push_back({moText.size(), tag, inPath});
         });
+    if (inPath)
+        mvNoteFilledNames(begin, firstGap);
+}
+
+// The names of a path pattern that hold a gap, each with the gaps at its ends.
+void MacroTemplate::mvNoteFilledNames(size_t begin, size_t firstGap)
+{
+    auto gap = moGaps.begin() + static_cast<ptrdiff_t>(firstGap);
+    for (size_t nameBegin = begin, place = begin; place <= moText.size(); ++place)
+    {
+        if (place < moText.size() && !gbIsSeparator(moText[place]))
+            continue;
+        const auto first = gap;
+        while (gap != moGaps.end() && gap->miPlace <= place)
+            ++gap;
+        if (gap != first)
+            moFilledNames.emplace_back(nameBegin, place);
+        nameBegin = place + 1;
+    }
 }
 
 void MacroTemplate::mvAddScript(std::wstring_view text)
@@ -206,8 +259,8 @@ void MacroTemplate::mvAddScript(std::wstring_view text)
 
 void MacroTemplate::mvAddValue(std::wstring_view text, const std::wstring& placeholder)
 {
+    // One that is empty is kept too: where it stands, the script's own text cannot join up around it.
     const size_t begin = moText.size();
     moText += goEscapeInVbLiteral(text, LineBreaks::AsLineFeed);
-    if (moText.size() > begin)
-        moValues.push_back({begin, moText.size(), placeholder});
+    moValues.push_back({begin, moText.size(), placeholder});
 }

@@ -78,8 +78,10 @@ private:
     void mvAddTaskValue(const std::wstring& name, const Variables& variables);
     void mvAddScript(std::wstring_view text);
     void mvAddValue(std::wstring_view text, const std::wstring& placeholder);
+    void mvNoteFilledNames(size_t begin, size_t firstGap);
 
     std::wstring moText;
-    std::vector<Gap> moGaps;     // by their place in the text
-    std::vector<Value> moValues; // those of the variables, by their place in the text
+    std::vector<Gap> moGaps;                              // by their place in the text
+    std::vector<Value> moValues;                          // those of the variables, by their place in the text
+    std::vector<std::pair<size_t, size_t>> moFilledNames; // of path patterns, where a gap helps to make a name
 };

@@ -339,7 +339,10 @@ TEST_F(MacroContextTest, AValueInACommentStaysInTheComment)
         {L"main = 1 ' [A]\r\nmain = 2", L"x\r\nmain = 3 _", L"2"},
         {L"main = 1 ' [A]\r\nmain = 2", std::wstring(1000, L'\u0416') + L" _", L"2"},
         {L"main = \"[A]\" ' [A]\r\nmain = main & 2", L"x _", L"x _2"},
+        {L"main = 1 ' note: [A]_\r\nmain = 2", L"", L"2"},
+        {L"main = 1 ' <Revision>[A]_\r\nmain = 2", L"", L"2"},
         {L"main = 1 ' [A] _\r\nmain = 2", L"x", L"1"}, // the script's own continuation
+        {L"main = 1 ' [A] _\r\nmain = 2", L"", L"1"},
     };
     moFile.moConfiguration = L"c _";
     for (const auto& [script, value, result] : cases)
@@ -392,6 +395,46 @@ TEST_F(MacroContextTest, TagsInAPathPatternAreNamesAndOnlyItsFoldersStayAsTheyAr
               named + L'|' + named + LR"(|......x|C:\Scratch\Vault\......x.map)");
     EXPECT_EQ(moBuild(L"[Other]|<Revision>|<WorkflowState>|<SelCfgOrSheet>"),
               L"../../../x|../../../x|Approved/Released|con.txt");
+}
+
+// A name that a value helps to make is a name, even where it spells "." or "..", as an empty revision does
+// between the pattern's dots; the pattern's own dots navigate.
+TEST_F(MacroContextTest, NoValueMakesAFolderOfThePattern)
+{
+    moStored(moFile.moPath).moVersions.front().moRevision = L"";
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {LR"(<VaultPath>\.<Revision>.\x)", LR"(C:\Scratch\Vault\__\x)"},
+        {LR"(<VaultPath>\<Revision>.\x)", LR"(C:\Scratch\Vault\_\x)"},
+        {LR"(<VaultPath>/.<Revision>/x)", LR"(C:\Scratch\Vault/_/x)"},
+        {LR"(<Path>\..\<Revision>x)", LR"(C:\Scratch\Vault\Parts\..\x)"},
+        {LR"(<Path>\.\..\<Revision>)", LR"(C:\Scratch\Vault\Parts\.\..\)"},
+        {LR"(<Path>\..<Revision>\x)", LR"(C:\Scratch\Vault\Parts\__\x)"},
+    };
+    for (const auto& [pattern, named] : cases)
+    {
+        mpInstance->moVariables = {{L"OutputPath", pattern}};
+        EXPECT_EQ(moBuild(L"[OutputPath]"), named) << goEncode(pattern);
+    }
+
+    // The error log's folder, which the add-in finds as the macro does.
+    mpInstance->moVariables = {{L"ErrorLogPath", LR"(<VaultPath>\.<Revision>\x)"}};
+    static_cast<void>(moBuild(L""));
+    EXPECT_THAT(moContext.moGetErrorLogPath(), testing::StartsWith(LR"(C:\Scratch\Vault\_\x\)"));
+
+    // A pattern whose own text makes a name that ends with a dot is refused, and the refusal names it so.
+    mpInstance->moVariables = {{L"ErrorLogPath", LR"(<VaultPath>\.<Revision>.\x)"}};
+    try
+    {
+        static_cast<void>(moBuild(L""));
+        static_cast<void>(moContext.moGetErrorLogPath());
+        ADD_FAILURE() << "not refused";
+    }
+    catch (const _com_error& error)
+    {
+        EXPECT_EQ(
+            goText(error.Description()),
+            L"ErrorLogPath names a folder that Windows cannot make: '.<Revision>.' ends with a blank or a dot.");
+    }
 }
 
 // The built-in convert template, with a function of the test's own added, in the application's macro engine.
@@ -467,6 +510,28 @@ TEST_F(ConvertTemplateTest, GivesEachOutputPatternAStatementOfItsOwn)
     EXPECT_EQ(moRun(L"outputExtension = \".pdf\": ChooseOutputPatterns \"<Filepath>\": "
                     L"Probe = Join(outputPatterns, \"|\")"),
               LR"(C:\Scratch\Vault\)" + folder + LR"(\p.pdf|C:\Scratch\Vault\Parts\)" + folder + LR"(\A.pdf)");
+}
+
+// The macro fills the card values into a pattern whose own dots it keeps apart, so that an empty value between
+// two makes a name, not a climb.
+TEST_F(ConvertTemplateTest, NoCardValueMakesAFolderOfThePattern)
+{
+    moStored(moFile.moPath).moVersions.back().moCard[L"@"][moStore.miDefineVariable(L"Number")] = L"";
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {LR"(<VaultPath>\.%Number%.\<Filename>)", LR"(C:\Scratch\Vault\__\p.pdf)"},
+        {LR"(<VaultPath>\%Number%.\<Filename>)", LR"(C:\Scratch\Vault\_\p.pdf)"},
+        {LR"(<VaultPath>\Parts\..\%Number%<Filename>)", LR"(C:\Scratch\Vault\Parts\..\p.pdf)"},
+        {LR"(<VaultPath>\Parts\.\.%Number%.%Number%\<Filename>)", LR"(C:\Scratch\Vault\Parts\.\__\p.pdf)"},
+    };
+    for (const auto& [pattern, path] : cases)
+    {
+        mpInstance->moVariables = {{L"OutputPath", pattern}, {L"UsedVariables", L"Number"}};
+        EXPECT_EQ(moRun(L"Set FileSystemObj = CreateObject(\"Scripting.FileSystemObject\")\r\n"
+                        L"outputExtension = \".pdf\": ChooseOutputPatterns \"<Filepath>\"\r\n"
+                        L"Probe = GetFullFileName(outputPatterns(0), \"\", 0, 0)"),
+                  path)
+            << goEncode(pattern);
+    }
 }
 
 TEST_F(ConvertTemplateTest, LogsWhereTheRunLooksForTheLog)

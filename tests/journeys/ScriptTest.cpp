@@ -101,6 +101,19 @@ TEST_F(ScriptTest, AValueInACommentLeavesTheNextLineToRun)
     EXPECT_THAT(moWorkstation.moDetailsOf(L"MacroError"), Not(IsEmpty()));
 }
 
+// An empty value before a comment's "_" makes no continuation of it either.
+TEST_F(ScriptTest, AnEmptyValueInACommentJoinsNoLineToIt)
+{
+    moStore.moPutFile(L"d.qvndrw", "");
+    mvNewTask(TaskType::Script, {{L"__script", L"Sub main()\r\n"
+                                               L"    ' note: [Note]_\r\n"
+                                               L"    Err.Raise 5\r\n"
+                                               L"End Sub\r\n"},
+                                 {L"Note", L""}});
+    EXPECT_EQ(mlRunOn({L"d.qvndrw"}), E_FAIL);
+    mvExpectOutcome(TaskStatus::Failed, L"Failed to run Qorvane macro. Reason: Unhandled exception.");
+}
+
 // A Const cannot hold the ChrW terms of a non-Latin path, so that file's macro is not run, and the log says
 // why.
 TEST_F(ScriptTest, AValueThatAConstCannotHoldFailsItsFileBeforeTheMacroRuns)
