@@ -6,6 +6,8 @@
 #include "util/Path.h"
 #include "vault/TaskVariable.h"
 
+#include <set>
+
 namespace
 {
 constexpr TextId oAllConfigurations{169, L"All configurations"};
@@ -46,18 +48,27 @@ std::vector<ComPtr<Interface>> goObjectsOf(const Variant& list)
     return objects;
 }
 
-std::vector<std::wstring> goFlatPatternPaths(IModelDocument* part, const std::wstring& path)
+struct FlatPatternFile
 {
-    std::vector<std::wstring> paths;
+    std::wstring moPath;
+    std::wstring moFlatPattern;
+};
+
+std::vector<FlatPatternFile> goFlatPatternFiles(IModelDocument* part, const std::wstring& path)
+{
+    std::vector<FlatPatternFile> files;
     const auto features = goGet(part, &IModelDocument::get_FeatureManager);
     if (const auto folder = goGet(features, &IFeatureManager::GetFlatPatternFolder))
     {
         for (const auto& pattern :
              goObjectsOf<INamedObject>(goGet(folder, &IFlatPatternFolder::GetFlatPatterns)))
-            paths.push_back(goJoinPath(goFolderOf(path), goAsPathName(goGet(pattern, &INamedObject::get_Name) +
-                                                                      L" - " + goFileNameOf(path))));
+        {
+            const std::wstring name = goGet(pattern, &INamedObject::get_Name);
+            files.push_back(
+                {goJoinPath(goFolderOf(path), goAsPathName(name + L" - " + goFileNameOf(path))), name});
+        }
     }
-    return paths;
+    return files;
 }
 
 std::wstring goActiveItemName(IModelDocument* document, long type)
@@ -139,15 +150,18 @@ void CQVDocument::mlOnFlatPatternWritten(const std::wstring& path)
     if (!mbIsPartDxfOrDwg(path))
         return;
 
-    std::vector<std::wstring> paths{path};
-    if (moManager.moGetRunOptions().mbFilePerFlatPattern)
-    {
-        // Files that are written under names we could not learn must not go missing unnoticed.
-        if (const HRESULT code = glGuard([&] { paths = goFlatPatternPaths(mpDocument, path); }); FAILED(code))
-            return moCollector.mvNoteUnpreparedOutput(path, code);
-    }
-    for (const std::wstring& file : paths)
-        mvRecordOutput(file, false);
+    if (!moManager.moGetRunOptions().mbFilePerFlatPattern)
+        return mvRecordOutput(path, false);
+
+    // Files that are written under names we could not learn must not go missing unnoticed.
+    std::vector<FlatPatternFile> files;
+    if (const HRESULT code = glGuard([&] { files = goFlatPatternFiles(mpDocument, path); }); FAILED(code))
+        return moCollector.mvNoteUnpreparedOutput(path, code);
+    // Windows takes the names of two flat patterns' files that differ only in case for one: the export makes
+    // one file, the first one's.
+    std::set<std::wstring, LessNoCase> named;
+    for (const auto& [file, flatPattern] : files)
+        mvRecordOutput(file, false, &flatPattern, !named.insert(goCanonicalPath(file)).second);
 }
 
 void CQVDocument::mlOnDestroy(const std::wstring&)
@@ -167,23 +181,37 @@ bool CQVDocument::mbIsPartDxfOrDwg(const std::wstring& path) const
            (gbHasExtension(path, Extension::Dxf) || gbHasExtension(path, Extension::Dwg));
 }
 
-void CQVDocument::mvRecordOutput(const std::wstring& path, bool printed)
+void CQVDocument::mvRecordOutput(const std::wstring& path, bool printed, const std::wstring* flatPattern,
+                                 bool sameFile)
 {
-    const std::wstring text = moGetOutputText();
+    KovManager::Item item = moGetOutputItem();
+    const std::wstring text = item.moName;
     if (miType == qvDocDrawing && meTaskType == TaskType::Convert)
         glGuard([this] { mvRepairViewItemNames(); });
     moManager.mvCountOutput();
 
     if (printed)
         return moCollector.mvAddOutputRecord(path, text);
-    moCollector.mvRegisterOutput(path, text, false);
+
+    // An assembly's virtual components are documents of their own, with items of their own.
+    if (flatPattern)
+        item = {KovManager::Item::Kind::FlatPattern, *flatPattern, {}};
+    glGuard([&] {
+        item.moDocument =
+            goGet(goGet(mpDocument, &IModelDocument::get_Extension), &IModelDocumentExtension::GetDocumentPath);
+    });
+    if (sameFile)
+        return moCollector.mvRefuseOutput(path, item);
+    moCollector.mvRegisterOutput(path, text, false, item);
 }
 
 // The configuration or sheet that is being saved, or a label when several go into the one file.
-std::wstring CQVDocument::moGetOutputText() const
+KovManager::Item CQVDocument::moGetOutputItem() const
 {
+    using Kind = KovManager::Item::Kind;
+    KovManager::Item item;
     if (miType == qvDocNone)
-        return {};
+        return item;
 
     const bool drawing = miType == qvDocDrawing;
     const auto& options = moManager.moGetRunOptions();
@@ -191,14 +219,17 @@ std::wstring CQVDocument::moGetOutputText() const
     if (meTaskType == TaskType::Convert && !(choice.miFiles & ItemFiles::OneEach))
     {
         if (choice.miWhich & WhichItems::All)
-            return goLocalText(drawing ? oAllSheets : oAllConfigurations);
-        if (choice.miWhich & WhichItems::Named)
-            return choice.moPattern;
+            item.moName = goLocalText(drawing ? oAllSheets : oAllConfigurations);
+        else if (choice.miWhich & WhichItems::Named)
+            item.moName = choice.moPattern;
+        if (choice.miWhich & (WhichItems::All | WhichItems::Named))
+            return item;
     }
 
-    std::wstring name;
-    glGuard([&] { name = goActiveItemName(mpDocument, miType); });
-    return name;
+    item.meKind = drawing ? Kind::Sheet : Kind::Configuration;
+    if (FAILED(glGuard([&] { item.moName = goActiveItemName(mpDocument, miType); })))
+        item.meKind = Kind::Unread;
+    return item;
 }
 
 void CQVDocument::mvRepairViewItemNames() const

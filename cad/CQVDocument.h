@@ -29,8 +29,12 @@ private:
     void mvOnViewEvent(const std::wstring&);
 
     [[nodiscard]] bool mbIsPartDxfOrDwg(const std::wstring& path) const;
-    void mvRecordOutput(const std::wstring& path, bool printed);
-    [[nodiscard]] std::wstring moGetOutputText() const;
+    // A flat pattern's output is the flat pattern's own item. One that is the same file as an earlier output of
+    // the same export is refused.
+    void mvRecordOutput(const std::wstring& path, bool printed, const std::wstring* flatPattern = nullptr,
+                        bool sameFile = false);
+    // Its name is the output's text.
+    [[nodiscard]] KovManager::Item moGetOutputItem() const;
     void mvRepairViewItemNames() const;
 
     KovManager& moCollector;

@@ -17,12 +17,14 @@ bool gbIsPresent(const KovManager::File& output, bool includeKept, bool includeO
 
 HRESULT KovManager::mlInit(KovVaultEx* vault, TaskType type, bool replaceOutput) noexcept
 {
+    moSourcesAside.mvBringBack();
     mpCurrentSource = nullptr;
     moOutputs.clear();
     moOutputIndexes.clear();
     moSourcePaths.clear();
     moUnpreparedOutputs.clear();
     moSharedOutputs.clear();
+    moOutputsOnSources.clear();
     moKeptFilesBefore.clear();
     mpVault = vault;
     meTaskType = type;

@@ -13,10 +13,32 @@
 #include <memory>
 #include <set>
 
+// What an output was made of: one configuration, sheet or flat pattern of a document, or the whole
+// document when one output holds all of it. An item owns the path that it claims first.
+struct OutputItem
+{
+    enum class Kind
+    {
+        Whole, // its name is the label of all that the output holds, if any
+        Configuration,
+        Sheet,
+        FlatPattern,
+        Unread, // the application did not say which: any one item of its document
+    };
+
+    Kind meKind = Kind::Whole;
+    std::wstring moName;
+    std::wstring moDocument; // empty for the source itself; else another document, a virtual component
+
+    bool operator==(const OutputItem&) const = default;
+};
+
 // An operation that answers an HRESULT never raises; one that raises what fails answers no HRESULT.
 class KovManager
 {
 public:
+    using Item = OutputItem;
+
     // One file of a run: a source, an output, a printed document or the kept error log.
     struct File
     {
@@ -26,6 +48,7 @@ public:
         std::wstring moLatestRevision;
         std::wstring moState;
         std::wstring moOutputText; // the configuration or sheet that an output was made of
+        Item moItem;               // and what the error log calls it
         std::wstring moExtra;      // a printed document's path, or the "extra" of a file list
         int miDocID = 0;           // 0 until the file is in the vault
         int miProjID = 0;          // its folder
@@ -69,9 +92,13 @@ public:
     [[nodiscard]] HRESULT mlQueryFileVersions(std::vector<File>& records) const noexcept;
 
     // Outputs, announced before they are written; a new one in the vault gets its folder there. A failure is
-    // kept for mlCheckInOutputs to report. A path that an earlier source has is refused to a later one.
+    // kept for mlCheckInOutputs to report. A path that an earlier source or item has is refused to a later
+    // one, and so is the path of another source of the run, which keeps its own content.
     void mvSetCurrentFile(File* source);
-    void mvRegisterOutput(const std::wstring& path, const std::wstring& outputText, bool keep);
+    void mvRegisterOutput(const std::wstring& path, const std::wstring& outputText, bool keep, Item item = {});
+    // A later item of the same write, for which the application makes one file with an earlier item's, as it
+    // does for two flat patterns whose names differ only in case: refused, and the earlier keeps the file.
+    void mvRefuseOutput(const std::wstring& path, Item item);
     void mvAddOutputRecord(const std::wstring& path, const std::wstring& outputText);
     void mvNoteUnpreparedOutput(const std::wstring& path, HRESULT code);
     // Also when what it announced was refused.
@@ -118,10 +145,18 @@ private:
     [[nodiscard]] bool mbIsUnderRoot(const std::wstring& canonicalPath) const;
     // False, with a trace line, when the service was too busy to be told.
     bool mbAnnounceLocalFile(const std::wstring& path) const;
+    void mvAnnounceOutput(File& output) const;
     [[nodiscard]] bool mbPrepareOutput(File& output) const;
-    void mvShareOutput(size_t index);
+    [[nodiscard]] bool mbIsOtherSource(const std::wstring& canonicalPath) const;
+    void mvRefuseSourceAsOutput(const std::wstring& path, const std::wstring& canonicalPath);
+    [[nodiscard]] Item moOfCurrentSource(Item item) const;
+    void mvShareOutput(size_t index, const Item& item, const std::wstring& outputText);
     void mvTakeBackPutAside(FailureReport& report);
     void mvReportSharedOutputs(FailureReport& report) const;
+    struct SharedOutput;
+    void mvReportOtherSourcesOutput(const SharedOutput& shared, const std::wstring& deleted,
+                                    FailureReport& report) const;
+    void mvReportSourcesKept(FailureReport& report) const;
     [[nodiscard]] std::optional<VaultFile> moFindOutput(const File& output) const;
     void mvCreateVaultFolders(const File& output) const;
     [[nodiscard]] FileIdRecord moAddKeptFile(const std::wstring& path) const;
@@ -158,8 +193,35 @@ private:
     std::map<std::wstring, size_t, LessNoCase> moOutputIndexes;
     std::set<std::wstring, LessNoCase> moSourcePaths;
     std::vector<std::pair<std::wstring, HRESULT>> moUnpreparedOutputs;
-    // An output, and a later source that announced its path too.
-    std::vector<std::pair<size_t, const File*>> moSharedOutputs;
+    // An output, and a later source or item that announced its path too.
+    struct SharedOutput
+    {
+        size_t miIndex;
+        const File* mpLater;
+        Item moLaterItem;
+
+        bool operator==(const SharedOutput&) const = default;
+    };
+    std::vector<SharedOutput> moSharedOutputs;
+
+    // The files of sources whose paths another source's output announced. Each waits aside while that one's
+    // macro runs, and comes back when the next begins, or when the run is over or forgotten.
+    class SourcesAside
+    {
+    public:
+        SourcesAside() = default;
+        SourcesAside(SourcesAside&& other) noexcept : moAside(std::exchange(other.moAside, {})) {}
+        SourcesAside& operator=(SourcesAside&& other) noexcept;
+        ~SourcesAside() { mvBringBack(); }
+
+        void mvKeep(const std::wstring& path);
+        void mvBringBack() noexcept;
+
+    private:
+        std::map<std::wstring, std::wstring, LessNoCase> moAside; // by the source's canonical path
+    };
+    SourcesAside moSourcesAside;
+    std::vector<std::pair<std::wstring, const File*>> moOutputsOnSources; // with their sources, for the log
 
     // The error logs as the run found them, in the order in which they were first named.
     struct KeptFileBefore

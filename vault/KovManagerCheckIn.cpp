@@ -32,6 +32,35 @@ bool gbWantsReferences(IKovTaskInstance* instance)
 {
     return goGetTaskValue(instance, TaskVariable::RefToSource).mbAsBool();
 }
+
+std::wstring goPathOf(const KovManager::File* source)
+{
+    return source ? source->moPath : std::wstring();
+}
+
+// As the error log names it, such as "the configuration '1/2'".
+std::wstring goDescribe(const KovManager::Item& item)
+{
+    using Kind = KovManager::Item::Kind;
+    std::wstring described =
+        item.meKind == Kind::Configuration ? goFormat(L"the configuration '%s'", item.moName)
+        : item.meKind == Kind::Sheet       ? goFormat(L"the sheet '%s'", item.moName)
+        : item.meKind == Kind::FlatPattern ? goFormat(L"the flat pattern '%s'", item.moName)
+        : item.moName.empty()              ? std::wstring(L"the document")
+                                           : goFormat(L"'%s'", item.moName);
+    if (!item.moDocument.empty())
+        described += goFormat(L" of '%s'", item.moDocument);
+    return described;
+}
+
+// Where two sources meet, a configuration, sheet or flat pattern is named before its file, as in "the sheet
+// 'A' of ".
+std::wstring goOfNamedItem(const KovManager::Item& item)
+{
+    using Kind = KovManager::Item::Kind;
+    const bool named = item.meKind != Kind::Whole && item.meKind != Kind::Unread;
+    return named ? goDescribe(item) + L" of " : std::wstring();
+}
 } // namespace
 
 // Logs each failure and remembers the first, so that the work can go on.
@@ -89,9 +118,11 @@ HRESULT KovManager::mlCheckInOutputs(IKovVault5* vault, IKovTaskInstance* instan
 {
     return glGuard([&] {
         FailureReport report(log);
+        moSourcesAside.mvBringBack();
         for (const auto& [path, code] : moUnpreparedOutputs)
             report.mbCheck(code, goFormat(L"Preparing the output file '%s'.", path));
         mvTakeBackPutAside(report);
+        mvReportSourcesKept(report);
         mvReportSharedOutputs(report);
         mvReportOutputsNotWritten(report);
 
@@ -134,24 +165,64 @@ void KovManager::mvTakeBackPutAside(FailureReport& report)
 
 void KovManager::mvReportSharedOutputs(FailureReport& report) const
 {
-    const auto pathOf = [](const File* source) { return source ? source->moPath : std::wstring(); };
-    for (const auto& [index, later] : moSharedOutputs)
+    for (const SharedOutput& shared : moSharedOutputs)
     {
-        const File& first = moOutputs[index];
+        const File& first = moOutputs[shared.miIndex];
+        const std::wstring deleted =
+            first.mbReplacesDeleted ? L", and its earlier version is deleted from the vault" : L"";
+        if (first.mpSource != shared.mpLater)
+        {
+            mvReportOtherSourcesOutput(shared, deleted, report);
+            continue;
+        }
+
+        const std::wstring source = goPathOf(shared.mpLater);
+        const std::wstring firstItem = goDescribe(first.moItem);
+        const std::wstring laterItem = goDescribe(shared.moLaterItem);
+        report.mbCheck(E_KOV_NAME_ALREADY_EXISTS,
+                       goFormat(L"The output file '%s' of %s of the file '%s' was not checked in: it is the "
+                                L"output of %s.",
+                                first.moPath, laterItem, source, firstItem));
+        if (first.mbOverwritten)
+            report.mbCheck(
+                E_KOV_NAME_ALREADY_EXISTS,
+                goFormat(L"The output file '%s' of %s of the file '%s' was not checked in: %s wrote it "
+                         L"too%s.",
+                         first.moPath, firstItem, source, laterItem, deleted));
+    }
+}
+
+void KovManager::mvReportOtherSourcesOutput(const SharedOutput& shared, const std::wstring& deleted,
+                                            FailureReport& report) const
+{
+    const File& first = moOutputs[shared.miIndex];
+    report.mbCheck(E_KOV_NAME_ALREADY_EXISTS,
+                   goFormat(L"The output file '%s' of %sthe file '%s' was not checked in: it is the output "
+                            L"of the file '%s'.",
+                            first.moPath, goOfNamedItem(shared.moLaterItem), goPathOf(shared.mpLater),
+                            goPathOf(first.mpSource)));
+
+    // Once for the later source, however many of its items it had.
+    const bool firstOfLater = &*std::ranges::find_if(moSharedOutputs, [&](const SharedOutput& other) {
+        return other.miIndex == shared.miIndex && other.mpLater == shared.mpLater;
+    }) == &shared;
+    if (first.mbOverwritten && firstOfLater)
+        report.mbCheck(E_KOV_NAME_ALREADY_EXISTS,
+                       goFormat(L"The output file '%s' of %sthe file '%s' was not checked in: the file '%s' "
+                                L"wrote it too%s.",
+                                first.moPath, goOfNamedItem(first.moItem), goPathOf(first.mpSource),
+                                goPathOf(shared.mpLater), deleted));
+}
+
+// The source keeps its content, and is converted from it.
+void KovManager::mvReportSourcesKept(FailureReport& report) const
+{
+    for (const auto& [path, source] : moOutputsOnSources)
         report.mbCheck(
             E_KOV_NAME_ALREADY_EXISTS,
-            goFormat(L"The output file '%s' of the file '%s' was not checked in: it is the output of "
-                     L"the file '%s'.",
-                     first.moPath, pathOf(later), pathOf(first.mpSource)));
-        if (first.mbOverwritten)
-            report.mbCheck(E_KOV_NAME_ALREADY_EXISTS,
-                           goFormat(L"The output file '%s' of the file '%s' was not checked in: the file '%s' "
-                                    L"wrote it too%s.",
-                                    first.moPath, pathOf(first.mpSource), pathOf(later),
-                                    first.mbReplacesDeleted
-                                        ? L", and its earlier version is deleted from the vault"
-                                        : L""));
-    }
+            goFormat(L"The output file '%s' of the file '%s' was not checked in: it is another source "
+                     L"of the run, which keeps its own content.",
+                     path, goPathOf(source)));
 }
 
 // Nothing else would tell that an announced output never came, and that the vault may have lost its file.

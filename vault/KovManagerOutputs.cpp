@@ -42,7 +42,8 @@ std::wstring goPutAside(const std::wstring& path)
 }
 } // namespace
 
-// What a source wrote is what its outputs hold when the next one begins.
+// What a source wrote is what its outputs hold when the next one begins, and the sources that it wrote over
+// are as they were.
 void KovManager::mvSetCurrentFile(File* source)
 {
     if (source == mpCurrentSource)
@@ -52,16 +53,21 @@ void KovManager::mvSetCurrentFile(File* source)
         if (output.mpSource == mpCurrentSource && !output.mbPrinted)
             output.moStampWhenDone = goFileStampOf(output.moCanonicalPath);
     }
+    moSourcesAside.mvBringBack();
     mpCurrentSource = source;
 }
 
-void KovManager::mvRegisterOutput(const std::wstring& path, const std::wstring& outputText, bool keep)
+void KovManager::mvRegisterOutput(const std::wstring& path, const std::wstring& outputText, bool keep,
+                                  Item item)
 {
     const std::wstring canonical = goCanonicalPath(path);
     if (path.empty())
         return;
+    item = moOfCurrentSource(std::move(item));
+    if (mbIsOtherSource(canonical))
+        return mvRefuseSourceAsOutput(path, canonical);
     if (const auto known = moOutputIndexes.find(canonical); known != moOutputIndexes.end())
-        return mvShareOutput(known->second);
+        return mvShareOutput(known->second, item, outputText);
     if (!mpVault)
         gvRaise(E_POINTER);
 
@@ -69,6 +75,7 @@ void KovManager::mvRegisterOutput(const std::wstring& path, const std::wstring& 
     output.moPath = path;
     output.moCanonicalPath = canonical;
     output.moOutputText = outputText;
+    output.moItem = item;
     output.mpSource = mpCurrentSource;
     output.mbKeep = keep;
     output.mbUnderVaultRoot = mbIsUnderRoot(canonical);
@@ -83,43 +90,122 @@ void KovManager::mvRegisterOutput(const std::wstring& path, const std::wstring& 
         return;
     }
 
-    // The service expects to hear of a new file this often; a busy one is not kept waiting for again.
-    constexpr int announcements = 3;
-    for (int count = 0; output.miDocID == 0 && count < announcements; ++count)
-    {
-        if (!mbAnnounceLocalFile(canonical))
-            break;
-    }
-
-    // So that an output that the application announces and then never writes is told from one it wrote.
-    output.moStampWhenAnnounced = goFileStampOf(canonical);
+    mvAnnounceOutput(output);
     moOutputs.push_back(std::move(output));
     moOutputIndexes.emplace(canonical, moOutputs.size() - 1);
 }
 
-bool KovManager::mbHasOutputsOf(const File& source) const
+void KovManager::mvAnnounceOutput(File& output) const
 {
-    return std::ranges::any_of(moOutputs, [&](const File& output) { return output.mpSource == &source; }) ||
-           std::ranges::any_of(moSharedOutputs, [&](const auto& shared) { return shared.second == &source; });
+    // The service expects to hear of a new file this often; a busy one is not kept waiting for again.
+    constexpr int announcements = 3;
+    for (int count = 0; output.miDocID == 0 && count < announcements; ++count)
+    {
+        if (!mbAnnounceLocalFile(output.moCanonicalPath))
+            break;
+    }
+
+    // So that an output that the application announces and then never writes is told from one it wrote.
+    output.moStampWhenAnnounced = goFileStampOf(output.moCanonicalPath);
 }
 
-// The path is the earlier source's, and the later one's output is refused. The earlier one's file, as its own
-// macro left it, waits aside while the later one writes over the path; a file that the later one may have
-// written already is nobody's.
-void KovManager::mvShareOutput(size_t index)
+bool KovManager::mbHasOutputsOf(const File& source) const
+{
+    const auto of = [&](const File* owner) { return owner == &source; };
+    return std::ranges::any_of(moOutputs, of, &File::mpSource) ||
+           std::ranges::any_of(moSharedOutputs, of, &SharedOutput::mpLater) ||
+           std::ranges::any_of(moOutputsOnSources, of, &std::pair<std::wstring, const File*>::second);
+}
+
+// The path is the earlier source's or item's, and the later one's output is refused. The earlier one's file,
+// as it was written, waits aside while the later one writes over the path, inside the vault or outside it; a
+// file that the later one may have written already is nobody's. An item that writes its own path again keeps
+// it, as does one that the application could not name, when a second try names it.
+void KovManager::mvShareOutput(size_t index, const Item& item, const std::wstring& outputText)
 {
     File& first = moOutputs[index];
-    const std::pair shared{index, static_cast<const File*>(mpCurrentSource)};
-    if (first.mpSource == mpCurrentSource || std::ranges::count(moSharedOutputs, shared) > 0)
+    const bool sameSource = first.mpSource == mpCurrentSource;
+    if (sameSource && (first.moItem.meKind == Item::Kind::Unread || item.meKind == Item::Kind::Unread))
+    {
+        if (first.moItem.meKind == Item::Kind::Unread)
+            std::tie(first.moItem, first.moOutputText) = std::tie(item, outputText);
+        return;
+    }
+    // Told once for each later item.
+    const SharedOutput shared{index, mpCurrentSource, item};
+    if ((sameSource && first.moItem == item) || std::ranges::count(moSharedOutputs, shared) > 0)
         return;
     moSharedOutputs.push_back(shared);
-    if (!first.mbUnderVaultRoot || first.mbOverwritten || !first.moAsidePath.empty())
+    if (first.mbOverwritten || !first.moAsidePath.empty())
         return;
 
+    // An item of the source in hand has written its file when that differs from what was there before; an
+    // earlier source's file must still be as its macro left it.
     const std::wstring& path = first.moCanonicalPath;
-    if (first.moStampWhenDone && goFileStampOf(path) == first.moStampWhenDone)
+    const std::optional<FileStamp> now = goFileStampOf(path);
+    if (sameSource ? now && now != first.moStampWhenAnnounced
+                   : first.moStampWhenDone && now == first.moStampWhenDone)
         first.moAsidePath = goPutAside(path);
     first.mbOverwritten = first.moAsidePath.empty();
+}
+
+void KovManager::mvRefuseOutput(const std::wstring& path, Item item)
+{
+    const auto known = moOutputIndexes.find(goCanonicalPath(path));
+    const SharedOutput refused{known == moOutputIndexes.end() ? 0 : known->second, mpCurrentSource,
+                               moOfCurrentSource(std::move(item))};
+    if (known != moOutputIndexes.end() && std::ranges::count(moSharedOutputs, refused) == 0)
+        moSharedOutputs.push_back(refused);
+}
+
+// The source's own document is named as the file of the run.
+KovManager::Item KovManager::moOfCurrentSource(Item item) const
+{
+    if (mpCurrentSource && !item.moDocument.empty() &&
+        gbEqualNoCase(goCanonicalPath(item.moDocument), goCanonicalPath(mpCurrentSource->moPath)))
+        item.moDocument.clear();
+    return item;
+}
+
+// A source is converted from its own content, and its own output may replace it, as a script may save the file
+// that it was given.
+bool KovManager::mbIsOtherSource(const std::wstring& canonicalPath) const
+{
+    return moSourcePaths.contains(canonicalPath) &&
+           !(mpCurrentSource && gbEqualNoCase(goCanonicalPath(mpCurrentSource->moPath), canonicalPath));
+}
+
+// The source waits aside while the macro in hand writes over its path.
+void KovManager::mvRefuseSourceAsOutput(const std::wstring& path, const std::wstring& canonicalPath)
+{
+    moSourcesAside.mvKeep(canonicalPath);
+    const std::pair refused{path, static_cast<const File*>(mpCurrentSource)};
+    if (std::ranges::count(moOutputsOnSources, refused) == 0)
+        moOutputsOnSources.push_back(refused);
+}
+
+KovManager::SourcesAside& KovManager::SourcesAside::operator=(SourcesAside&& other) noexcept
+{
+    mvBringBack();
+    moAside = std::exchange(other.moAside, {});
+    return *this;
+}
+
+// Once, however often the path is announced: a second move would take what was written meanwhile.
+void KovManager::SourcesAside::mvKeep(const std::wstring& path)
+{
+    if (!moAside.contains(path) && gbFileExists(path))
+        moAside.emplace(path, goPutAside(path));
+}
+
+// What was written over a source goes; its own file comes back.
+void KovManager::SourcesAside::mvBringBack() noexcept
+{
+    for (const auto& [path, aside] : std::exchange(moAside, {}))
+    {
+        if (!aside.empty() && gbDeleteFile(path))
+            gbMoveFile(aside, path);
+    }
 }
 
 // False when there is nothing to record.

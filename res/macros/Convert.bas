@@ -278,6 +278,7 @@ Private Sub ExportFlatPatterns(ByVal path As String, ByVal detail As String)
     Dim folder As Object
     Dim flatPattern As Variant
     Dim oneFile As Boolean
+    Dim claimed As Object
 
     alignment(3) = 1
     alignment(7) = 1
@@ -291,8 +292,11 @@ Private Sub ExportFlatPatterns(ByVal path As String, ByVal detail As String)
                 If Not CanNameFile(flatPattern.Name, path) Then Exit Sub
             Next flatPattern
         End If
+        Set claimed = CreateObject("Scripting.Dictionary")
         For Each flatPattern In folder.GetFlatPatterns
-            document.Extension.SelectByName flatPattern.Name, "BODYFEATURE", True
+            If oneFile Or ClaimsFile(flatPattern.Name, path, claimed) Then
+                document.Extension.SelectByName flatPattern.Name, "BODYFEATURE", True
+            End If
         Next flatPattern
     End If
 
@@ -327,6 +331,21 @@ Private Function CanNameFile(ByVal flatPattern As String, ByVal path As String) 
         Log "The flat pattern '" & flatPattern & "' of '" & documentPath & "' cannot name a file: " & fault & "."
     End If
     CanNameFile = (fault = "")
+End Function
+
+' Windows takes the names of two files that differ only in case for one, so the flat pattern that names a file
+' first keeps it, and a later one is not exported. claimed holds the files named so far, by their lower case.
+Private Function ClaimsFile(ByVal flatPattern As String, ByVal path As String, ByVal claimed As Object) As Boolean
+    Dim file As String
+
+    file = Left$(path, InStrRev(path, "\")) & flatPattern & " - " & Mid$(path, InStrRev(path, "\") + 1)
+    ClaimsFile = Not claimed.Exists(LCase$(file))
+    If ClaimsFile Then
+        claimed.Add LCase$(file), flatPattern
+    Else
+        Log "The flat pattern '" & flatPattern & "' of '" & documentPath & "' is not exported: its file '" & _
+            file & "' is the file of the flat pattern '" & claimed(LCase$(file)) & "'."
+    End If
 End Function
 
 ' 3D PDF ----------------------------------------------------------------------------------------------------
@@ -475,6 +494,7 @@ Private Sub ChooseOutputPatterns(ByVal modelPath As String)
     If outputPatterns(1) = "" Then ReDim Preserve outputPatterns(0 To 0)
 
     For index = 0 To UBound(outputPatterns)
+        outputPatterns(index) = WithNames(outputPatterns(index), ".", NavigationMark(), False)
         outputPatterns(index) = Replace(outputPatterns(index), "<Filename>", AsPathName(fileName))
         outputPatterns(index) = Replace(outputPatterns(index), "<Extension>", AsPathName(ExtensionOf(modelPath)))
         outputPatterns(index) = outputPatterns(index) & outputExtension
@@ -488,7 +508,7 @@ Private Function GetFullFileName(ByVal path As String, ByVal item As String, ByV
     Dim pattern As String
     Dim dot As Long
 
-    pattern = Left$(path, Len(path) - Len(outputExtension))
+    pattern = Replace(Left$(path, Len(path) - Len(outputExtension)), NavigationMark(), ".")
     If InStr(path, "<Configuration>") > 0 Then
         path = Replace(path, "<Configuration>", AsPathName(item))
     ElseIf lastIndex > 0 Then
@@ -497,7 +517,7 @@ Private Function GetFullFileName(ByVal path As String, ByVal item As String, ByV
     End If
 
     path = WithoutCharacters(ReplaceVarTags(path, item), "<>*?|""")
-    path = AsHarmlessPath(Left$(path, 2) & WithoutCharacters(Mid$(path, 3), ":"))
+    path = WithNames(Left$(path, 2) & WithoutCharacters(Mid$(path, 3), ":"), NavigationMark(), ".", True)
     If IsNameless(Mid$(path, InStrRev(path, "\") + 1)) Then
         Log "The output path pattern '" & pattern & "' gives no file name for '" & documentPath & "'."
         Exit Function
@@ -505,6 +525,13 @@ Private Function GetFullFileName(ByVal path As String, ByVal item As String, ByV
 
     CreatePath FileSystemObj.GetParentFolderName(path)
     GetFullFileName = path
+End Function
+
+' The pattern's own "." and ".." navigate, and nothing that filling makes of dots: an empty value between two
+' would climb. So the pattern's own carry this mark while it is filled, and only they become dots again, as the
+' add-in keeps its own values from making them. No value holds a control character.
+Private Function NavigationMark() As String
+    NavigationMark = ChrW(1)
 End Function
 
 ' Only the output's extension, or nothing but dots and blanks before it: Windows would name no file, or another.
@@ -520,8 +547,9 @@ Private Function ReplaceVarTags(ByVal path As String, ByVal configuration As Str
     Dim varDictionary As Object
     Dim variable As Variant
 
+    ' Configurations whose names differ only in case have values of their own.
     Set varDictionary = CreateObject("Scripting.Dictionary")
-    varDictionary.CompareMode = vbTextCompare
+    varDictionary.CompareMode = vbBinaryCompare
     <VarReplacerScript>
 
     If configuration = "" Or configuration = "All sheets" Or configuration = "All" Then configuration = "@"

@@ -87,21 +87,30 @@ End Sub
 ' name of a filled path is made harmless as a value is. The root, "." and ".." stay, and so does each separator,
 ' "\" or "/". The add-in has the same rule, and the two must agree.
 Private Function AsHarmlessPath(ByVal path As String) As String
+    AsHarmlessPath = WithNames(path, ".", ".", True)
+End Function
+
+' Walks the names of a path, after its root and between its separators, which stay. A name of one or two of the
+' dot text is navigation, and becomes as many of the navigation text; every other name is made harmless, or
+' stays as it is.
+Private Function WithNames(ByVal path As String, ByVal dot As String, ByVal navigation As String, _
+                           ByVal harmless As Boolean) As String
     Dim start As Long
     Dim ending As Long
     Dim name As String
 
     start = RootLength(path) + 1
-    AsHarmlessPath = Left$(path, start - 1)
+    WithNames = Left$(path, start - 1)
     Do
         ending = NextSeparator(path, start)
         If ending = 0 Then ending = Len(path) + 1
         name = Mid$(path, start, ending - start)
-        Select Case name
-            Case "", ".", ".."
-            Case Else: name = AsHarmlessName(name)
-        End Select
-        AsHarmlessPath = AsHarmlessPath & name & Mid$(path, ending, 1)
+        If name = dot Or name = dot & dot Then
+            name = Replace(name, dot, navigation)
+        ElseIf harmless And name <> "" Then
+            name = AsHarmlessName(name)
+        End If
+        WithNames = WithNames & name & Mid$(path, ending, 1)
         start = ending + 1
     Loop While start <= Len(path) + 1
 End Function

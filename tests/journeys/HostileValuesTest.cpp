@@ -259,7 +259,8 @@ TEST_F(HostileValuesTest, AnOutputPathIsTheFirstSourcesAndAFileNamedTwiceIsDoneO
                         L"Task finished with errors. Please see the log-file for more details.");
         const std::wstring first = refused == a ? b : a;
         const auto line = [&](const std::wstring& source, const std::wstring& why) {
-            return L"An error occured: The output file '" + output + L"' of the file '" + folder + source +
+            return L"An error occured: The output file '" + output +
+                   L"' of the configuration 'Default' of the file '" + folder + source +
                    L"' was not checked in: " + why + L".";
         };
         EXPECT_THAT(log, HasSubstr(line(refused, L"it is the output of the file '" + folder + first + L"'")));
@@ -364,4 +365,112 @@ TEST_F(HostileValuesTest, TheApplicationWritesAFlatPatternWhereItsNameLeads)
     EXPECT_THAT(moErrorLog(), HasSubstr(L"The output file 'p.dxf' was not written."));
     EXPECT_TRUE(gbFileExists(written));
     EXPECT_TRUE(gbDeleteFile(written));
+}
+
+// Each output belongs to one item of one source, and holds what its card says: a second item or source that
+// reaches its path is refused, a source of the run is never written over, and no value makes the pattern climb.
+// Each row has a folder of its own, and is judged by what the files hold, under which card, and by the log.
+TEST_F(HostileValuesTest, EveryOutputIsItsItemsOwn)
+{
+    struct Output
+    {
+        std::wstring moPath;     // below the row's folder, or outside the vault
+        std::wstring moSource;   // whose content it holds, below the row's folder
+        std::wstring moItem;     // the configuration that it holds
+        const wchar_t* mpNumber; // the card value of that configuration, which the output's card holds
+    };
+    struct Row
+    {
+        std::vector<std::pair<std::wstring, std::string>> moFiles; // the row's sources, in the order selected
+        host::Variables moVariables;                               // the row's folder stands for %s
+        std::vector<Output> moOutputs;
+        Texts moLog; // lines that the log holds, the row's folder for %s
+        long miStatus;
+    };
+    const std::string twoItems = "configuration = 1/2\nconfiguration = 12\ncard = 1/2; Number; half\n"
+                                 "card = 12; Number; twelve";
+    const std::wstring outside = moScratch(L"Outside");
+    const Row rows[] = {
+        {{{L"Fitting.qvnprt", twoItems}},
+         {{L"OutputPath", LR"(<Path>\<Configuration>)"}, {L"FileConfs", 4}},
+         {{L"%s12.pdf", L"Fitting.qvnprt", L"1/2", L"half"}},
+         {L"The output file '%s12.pdf' of the configuration '12' of the file '%sFitting.qvnprt' was not checked in: it "
+          L"is the output of the configuration '1/2'."},
+         TaskStatus::Failed},
+        {{{L"A.qvnprt", "configuration = Default\ncard = Default; Number; A"},
+          {L"A_x.step", "configuration = Default\ncard = @; Number; A_x"}},
+         {{L"OutputPath", LR"(<Path>\<Filename>_x)"}, {L"FileFormat", 18}},
+         {{L"%sA_x_x.step", L"A_x.step", L"Default", L"A_x"}},
+         {L"The output file '%sA_x.step' of the file '%sA.qvnprt' was not checked in: it is another source of the "
+          L"run, which keeps its own content."},
+         TaskStatus::Failed},
+        {{{L"p.qvnprt", "revision = \nconfiguration = Default\ncard = Default; Number; 1"}},
+         {{L"OutputPath", LR"(<VaultPath>\%s.<Revision>.\<Filename>)"}},
+         {{LR"(%s__\p.pdf)", L"p.qvnprt", L"Default", L"1"}},
+         {},
+         TaskStatus::Succeeded},
+        {{{LR"(A\Part.qvnprt)", "configuration = Default"}, {LR"(B\part.QVNPRT)", "configuration = Default"}},
+         {{L"OutputPath", outside + LR"(\%s<Filename>)"}},
+         {{outside + LR"(\%sPart.pdf)", LR"(A\Part.qvnprt)", L"Default", nullptr}},
+         {L"The output file '" + outside +
+          LR"(\%sPart.pdf' of the configuration 'Default' of the file '%sB\part.QVNPRT' was )"
+          LR"(not checked in: it is the output of the file '%sA\Part.qvnprt'.)"},
+         TaskStatus::Failed},
+    };
+    moStore.miDefineVariable(L"Number");
+    for (const auto& [files, variables, outputs, log, status] : rows)
+    {
+        const std::wstring folder = goFormat(L"Items%d", ++miCases) + L'\\';
+        const auto inRow = [&](const std::wstring& text) {
+            std::wstring filled = text;
+            giReplaceAll(filled, L"%s", folder);
+            return filled;
+        };
+        SCOPED_TRACE(goEncode(folder));
+        Texts selected;
+        std::map<std::wstring, std::string> sourcesBefore;
+        for (const auto& [name, text] : files)
+        {
+            moStore.moPutFile(folder + name, text);
+            selected.push_back(folder + name);
+            sourcesBefore[folder + name] = moStored(folder + name).moGetVersion().moContent;
+        }
+        mvNewTask(TaskType::Convert,
+                  {{L"FileFormat", 5}, {L"ErrorLogPath", L"Logs"}, {L"FileCardData", L"Number;100;Number\n"}});
+        for (const auto& [name, value] : variables)
+            mpInstance->moVariables[name] = value.vt == VT_BSTR ? Variant(inRow(value.moAsText())) : value;
+        EXPECT_EQ(mlRunOn(selected), S_OK);
+        EXPECT_EQ(mpInstance->miStatus, status) << goEncode(moErrorLog());
+
+        for (const auto& [path, text] : sourcesBefore)
+        {
+            EXPECT_THAT(moStored(path).moVersions, SizeIs(1)) << goEncode(path);
+            EXPECT_EQ(goReadFile(moInVault(path)), text) << goEncode(path);
+        }
+        Texts expectedOutputs;
+        Texts inVault;
+        for (const auto& [path, source, item, number] : outputs)
+        {
+            const std::wstring where = inRow(path);
+            const std::string content = goReadFile(number ? moInVault(where) : where);
+            EXPECT_THAT(content, HasSubstr(goEncode(L"source = " + moInVault(folder + source))))
+                << goEncode(where);
+            EXPECT_THAT(content, HasSubstr(goEncode(L"configuration = " + item + L"\n"))) << goEncode(where);
+            if (!number)
+                continue;
+            inVault.push_back(where.substr(folder.size()));
+            EXPECT_EQ(moCardValue(where, L"Number"), Variant(number)) << goEncode(where);
+        }
+        Texts made = moOutputsIn(folder.substr(0, folder.size() - 1));
+        std::erase_if(made, [&](const std::wstring& path) { return sourcesBefore.contains(folder + path); });
+        EXPECT_EQ(made, inVault);
+        const std::wstring written = moErrorLog();
+        for (const std::wstring& line : log)
+            EXPECT_THAT(written, HasSubstr(L"An error occured: " + inRow(line))) << goEncode(written);
+        if (log.empty())
+        {
+            EXPECT_EQ(written, L"");
+        }
+    }
+    std::filesystem::remove_all(outside);
 }

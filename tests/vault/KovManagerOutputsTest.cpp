@@ -227,6 +227,151 @@ TEST_F(OutputsTest, APathThatAnEarlierSourceHasIsRefusedToALaterOne)
     }
 }
 
+// Within one source, each configuration, sheet or flat pattern is an item of its own, which owns the path that
+// it claims first as a source does. Outside the vault the first keeps its file as well, though nothing is
+// checked in there.
+TEST_F(OutputsTest, APathThatAnEarlierItemHasIsRefusedToALaterOne)
+{
+    using Kind = KovManager::Item::Kind;
+    struct Step
+    {
+        KovManager::Item moItem;
+        const char* mpWritten; // none: announced
+    };
+    struct Case
+    {
+        std::wstring moPath;
+        std::vector<Step> moSteps;
+        const char* mpKept; // what the path holds in the end; none: nobody's
+        Texts moLog;
+    };
+    const KovManager::Item half{Kind::Configuration, L"1/2", {}};
+    const KovManager::Item twelve{Kind::Configuration, L"12", {}};
+    const KovManager::Item lower{Kind::Configuration, L"a", {}};
+    const KovManager::Item sheet{Kind::Sheet, L"12", {}};
+    const KovManager::Item component{Kind::Configuration, L"12", moInVault(L"Part^Asm.qvnprt")};
+    const KovManager::Item unread{Kind::Unread, {}, {}}; // as when the application failed, and is tried again
+    const auto refused = [](const std::wstring& path, const std::wstring& later, const std::wstring& first) {
+        return L"The output file '" + path + L"' of " + later +
+               L" of the file '%s' was not checked in: it is the "
+               L"output of " +
+               first + L".";
+    };
+    const std::wstring p1 = moInVault(LR"(Items\A.pdf)");
+    const std::wstring p2 = moInVault(LR"(Items\B.pdf)");
+    const std::wstring p3 = moInVault(LR"(Items\C.pdf)");
+    const std::wstring p4 = moInVault(LR"(Items\D.pdf)");
+    const std::wstring p5 = moScratch(LR"(Outside\E.pdf)");
+    const std::wstring p6 = moInVault(LR"(Items\F.pdf)");
+    const std::wstring p7 = moInVault(LR"(Items\G.pdf)");
+    const Case cases[] = {
+        {p1,
+         {{half, nullptr}, {half, "a"}, {twelve, nullptr}, {twelve, "bb"}},
+         "a",
+         {refused(p1, L"the configuration '12'", L"the configuration '1/2'")}},
+        {p2, {{half, nullptr}, {half, "a"}, {half, nullptr}, {half, "aa"}}, "aa", {}},
+        {p3,
+         {{half, nullptr}, {twelve, nullptr}, {twelve, "bb"}},
+         nullptr,
+         {refused(p3, L"the configuration '12'", L"the configuration '1/2'"),
+          L"The output file '" + p3 +
+              L"' of the configuration '1/2' of the file '%s' was not checked in: the "
+              L"configuration '12' wrote it too."}},
+        {p4,
+         {{half, nullptr}, {half, "a"}, {sheet, nullptr}, {sheet, "bb"}, {lower, nullptr}, {lower, "ccc"}},
+         "a",
+         {refused(p4, L"the sheet '12'", L"the configuration '1/2'"),
+          refused(p4, L"the configuration 'a'", L"the configuration '1/2'")}},
+        {p5,
+         {{half, nullptr}, {half, "a"}, {twelve, nullptr}, {twelve, "bb"}},
+         "a",
+         {refused(p5, L"the configuration '12'", L"the configuration '1/2'")}},
+        {p6,
+         {{half, nullptr}, {half, "a"}, {component, nullptr}, {component, "bb"}},
+         "a",
+         {refused(p6, L"the configuration '12' of '" + moInVault(L"Part^Asm.qvnprt") + L"'",
+                  L"the configuration '1/2'")}},
+        {p7,
+         {{unread, nullptr}, {half, nullptr}, {half, "a"}, {twelve, nullptr}, {twelve, "bb"}},
+         "a",
+         {refused(p7, L"the configuration '12'", L"the configuration '1/2'")}},
+    };
+    mpInstance->moVariables = {{L"FileCardData", L"Title;3;\n"}};
+    for (const auto& [path, steps, kept, log] : cases)
+    {
+        SCOPED_TRACE(goEncode(path));
+        mvStartBoth();
+        moLog.clear();
+        moManager.mvSetCurrentFile(moSources[0].get());
+        gbCreateFolders(goFolderOf(path));
+        for (const auto& [item, written] : steps)
+        {
+            if (written)
+                gvWriteFile(path, written);
+            else
+                moManager.mvRegisterOutput(path, item.moName, false, item);
+        }
+        EXPECT_EQ(mlReturnOutputs(), log.empty() ? S_OK : E_KOV_NAME_ALREADY_EXISTS);
+
+        Texts expected;
+        for (const std::wstring& line : log)
+            expected.push_back(goFormat(line.c_str(), moSources[0]->moPath));
+        EXPECT_EQ(moLog, expected);
+        const bool inVault = gbIsUnder(path, moStore.moGetRoot());
+        if (kept)
+        {
+            EXPECT_EQ(goReadFile(path), kept);
+            if (inVault)
+            {
+                EXPECT_EQ(moCardValue(path.substr(moStore.moGetRoot().size() + 1), L"Title"), Variant(L"1/2"));
+            }
+        }
+        else if (inVault)
+        {
+            EXPECT_EQ(moStore.mpFindFile(path.substr(moStore.moGetRoot().size() + 1)), nullptr);
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(goFolderOf(path)))
+            EXPECT_FALSE(entry.path().filename().native().starts_with(L"~")) << entry.path().string();
+    }
+}
+
+// Another source of the run keeps its own content, and is converted from it: what was written over it goes when
+// the next source begins, or when the run ends or is forgotten.
+TEST_F(OutputsTest, AnOutputOnAnotherSourceIsRefusedAndTheSourceKeepsItsContent)
+{
+    const std::wstring other = moInVault(L"b.step");
+    const std::wstring spelled = moInVault(L"B.STEP"); // as another source's macro may spell it
+    mvStartBoth();
+    const std::string before = goReadFile(other);
+    moManager.mvSetCurrentFile(moSources[0].get());
+    for (int time = 0; time < 2; ++time)
+    {
+        moManager.mvRegisterOutput(spelled, L"Long", false);
+        gvWriteFile(other, "written over");
+    }
+    moManager.mvSetCurrentFile(moSources[1].get());
+    EXPECT_EQ(goReadFile(other), before);
+    EXPECT_TRUE(moManager.mbHasOutputsOf(*moSources[0]));
+
+    EXPECT_EQ(mlReturnOutputs(), E_KOV_NAME_ALREADY_EXISTS);
+    EXPECT_THAT(moLog,
+                ElementsAre(L"The output file '" + spelled + L"' of the file '" + moSources[0]->moPath +
+                            L"' was not checked in: it is another source of the run, which keeps its own "
+                            L"content."));
+    EXPECT_THAT(moStored(L"b.step").moVersions, SizeIs(1));
+    EXPECT_THAT(moCheckedOutFiles(), IsEmpty());
+
+    // A run that ends before its outputs return, and is forgotten, leaves the source as it was.
+    mvStartBoth();
+    moManager.mvSetCurrentFile(moSources[0].get());
+    moManager.mvRegisterOutput(other, {}, false);
+    gvWriteFile(other, "written over");
+    moManager = KovManager();
+    EXPECT_EQ(goReadFile(other), before);
+    for (const auto& entry : std::filesystem::directory_iterator(goFolderOf(other)))
+        EXPECT_FALSE(entry.path().filename().native().starts_with(L"~")) << entry.path().string();
+}
+
 TEST_F(OutputsTest, AnOutputIsLookedUpOnceAndGetsAFolderOnlyWhereTheVaultLacksOne)
 {
     moStore.moCreateFolder(L"Old");
@@ -262,6 +407,7 @@ TEST_F(OutputsTest, AnOutputIsLookedUpOnceAndGetsAFolderOnlyWhereTheVaultLacksOn
 TEST_F(OutputsTest, ALocalFileIsDeletedOnlyWhenTheVaultSaysItHasNone)
 {
     mvStartBoth();
+    moManager.mvSetCurrentFile(moSources[1].get()); // b.step's own output may replace it
     for (const auto& [path, answer, survives] :
          {std::tuple{L"x.pdf", E_FAIL, true}, {L"b.step", S_FALSE, true}, {L"y.pdf", S_FALSE, false}})
     {
