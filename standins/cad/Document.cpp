@@ -109,9 +109,11 @@ STDMETHODIMP Document::ExportToDWG2(BSTR path, BSTR, long action, VARIANT_BOOL s
         const Details details{{L"alignment", goDescribeList(alignment, VT_R8)},
                               {L"options", std::to_wstring(options)}};
         mvAnnounceSave(target);
+        // Each file of its own says which flat pattern it holds, as its name may not.
         const auto writeOne = [&](const std::wstring& pattern) {
-            return mbWriteOutput(goJoinPath(goFolderOf(target), pattern + L" - " + goFileNameOf(target)),
-                                 details);
+            Details own = details;
+            own[L"flat pattern"] = pattern;
+            return mbWriteOutput(goJoinPath(goFolderOf(target), pattern + L" - " + goFileNameOf(target)), own);
         };
         return glAnswer(exported,
                         singleFile ? mbWriteOutput(target, details) : std::ranges::all_of(patterns, writeOne));
