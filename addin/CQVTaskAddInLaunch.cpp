@@ -56,9 +56,14 @@ HRESULT CQVTaskAddIn::mlConfirmLaunch(IKovVault5*, KovCmd& cmd) noexcept
             return S_OK;
 
         const auto instance = goRequire<IKovTaskInstance>(cmd.mpObject);
-        return meTaskType == TaskType::Convert && mpConversionPrompt
-                   ? mpConversionPrompt->mlSaveTaskValues(instance)
-                   : S_OK;
+        if (meTaskType != TaskType::Convert || !mpConversionPrompt)
+            return S_OK;
+
+        // What the user was told is refused does not launch.
+        const HRESULT saved = glCheck(mpConversionPrompt->mlSaveTaskValues(instance));
+        if (saved == S_FALSE)
+            cmd.mbCancel = VARIANT_TRUE;
+        return saved;
     });
 }
 

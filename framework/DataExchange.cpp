@@ -2,6 +2,7 @@
 
 #include "framework/Controls.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -118,4 +119,11 @@ void DataExchange::mzRefuseIfLonger(int id, const std::wstring& text, size_t max
 {
     if (text.size() > maxLength)
         throw Refusal{id, L"Please enter no more than " + std::to_wstring(maxLength) + L" characters."};
+}
+
+void DataExchange::mzRefuseControlCharacters(int id, const std::wstring& text, std::wstring_view field)
+{
+    if (std::ranges::any_of(text, [](wchar_t character) { return character < L' '; }))
+        throw Refusal{id, L"The " + std::wstring(field) +
+                              L" may not hold a tab, a line break or any other control character."};
 }

@@ -45,6 +45,10 @@ public:
 
     static void mzRefuseIfLonger(int id, const std::wstring& text, size_t maxLength);
 
+    // For a file or folder name, or a pattern of one: Windows makes no name that holds a control character.
+    // The field is named as the user knows it, in the middle of a sentence.
+    static void mzRefuseControlCharacters(int id, const std::wstring& text, std::wstring_view field);
+
 private:
     Window moDialog;
     Direction meDirection;

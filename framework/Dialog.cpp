@@ -101,6 +101,28 @@ void Dialog::mvShowItems(std::initializer_list<int> ids, bool show) const
         moItem(id).mvShow(show);
 }
 
+void Dialog::mvLetCtrlTabInsert(int id) const
+{
+    const HWND edit = moItem(id);
+    for (const auto& keys : moEditKeys)
+    {
+        if (*keys == edit)
+            keys->mvLetCtrlTabInsert();
+    }
+}
+
+void Dialog::mvGuardEdits()
+{
+    moEditKeys.clear();
+    for (HWND child = GetWindow(mhWindow, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    {
+        if (!EditKeys::mzIsEdit(child))
+            continue;
+        moEditKeys.push_back(std::make_unique<EditKeys>());
+        moEditKeys.back()->mvAttach(child);
+    }
+}
+
 void Dialog::mvFocus(int id) const
 {
     const Window control = moItem(id);
@@ -117,6 +139,7 @@ INT_PTR CALLBACK Dialog::mzProcedure(HWND window, UINT message, WPARAM, LPARAM o
 
     auto& self = *reinterpret_cast<Dialog*>(object);
     self.mvAttach(window);
+    self.mvGuardEdits();
     self.mlStartResult = glGuard([&] { self.OnInitDialog(); });
     if (FAILED(self.mlStartResult))
         self.mvEnd(IDABORT);

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "framework/DataExchange.h"
-#include "framework/SubclassedWindow.h"
+#include "framework/EditKeys.h"
 
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 class Dialog : public SubclassedWindow
 {
@@ -45,10 +47,17 @@ protected:
     void mvShowItems(std::initializer_list<int> ids, bool show) const;
     void mvFocus(int id) const;
 
+    // In an edit of the template, for a text in which a tab means something.
+    void mvLetCtrlTabInsert(int id) const;
+
 private:
     static INT_PTR CALLBACK mzProcedure(HWND window, UINT message, WPARAM, LPARAM object) noexcept;
+
+    // Every edit of the template, so that no Tab ever lands in a text.
+    void mvGuardEdits();
 
     int miTemplate;
     bool mbModal = false;
     HRESULT mlStartResult = S_OK;
+    std::vector<std::unique_ptr<EditKeys>> moEditKeys;
 };

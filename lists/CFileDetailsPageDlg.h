@@ -17,6 +17,7 @@ private:
 
     [[nodiscard]] std::span<const DetailsColumn> moColumns() const;
     void mvInsertColumns() const;
+    void mvFindImages();
     void mvFillList();
     void mvAddRow(KovManager::File file);
     void mvColumnWidths(bool save) const;
@@ -25,5 +26,6 @@ private:
     ComPtr<KovVaultEx> mpVault;
     TaskType meTaskType;
     bool mbFinished;
+    DetailsImages moImages;
     VListCtrl moList;
 };

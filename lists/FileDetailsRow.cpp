@@ -6,8 +6,6 @@
 namespace
 {
 using enum DetailsColumn::Kind;
-
-constexpr int iPrinterIcon = 257;
 } // namespace
 
 void FileDetailsRow::mvGetText(int column, wchar_t* buffer, int capacity) const
@@ -28,9 +26,9 @@ int FileDetailsRow::miGetImage(int column) const
     case OutputFile:
         return moGetText(column).empty() ? -1 : miGetShellIconIndex(column);
     case Printer:
-        return moGetText(column).empty() ? -1 : giSystemImageOfIcon(iPrinterIcon);
+        return moGetText(column).empty() ? -1 : moImages.miPrinter;
     case Folder:
-        return giSystemImageOfPng(L"PNG_FOLDER_VAULT");
+        return moImages.miVaultFolder;
     default:
         return -1;
     }

@@ -24,11 +24,18 @@ struct DetailsColumn
     int miTenths; // of the list's width
 };
 
+// The icon library's images of the page, in the shell's list: found once as the page opens, -1 without them.
+struct DetailsImages
+{
+    int miPrinter = -1;
+    int miVaultFolder = -1;
+};
+
 class FileDetailsRow : public VListCtrlItem
 {
 public:
-    FileDetailsRow(KovManager::File file, std::span<const DetailsColumn> columns)
-        : moFile(std::move(file)), moColumns(columns)
+    FileDetailsRow(KovManager::File file, std::span<const DetailsColumn> columns, DetailsImages images)
+        : moFile(std::move(file)), moColumns(columns), moImages(images)
     {
     }
 
@@ -41,4 +48,5 @@ private:
 
     KovManager::File moFile;
     std::span<const DetailsColumn> moColumns;
+    DetailsImages moImages;
 };

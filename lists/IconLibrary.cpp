@@ -5,7 +5,16 @@
 
 namespace
 {
-// One export. Once it is bound, the library stays for the life of the process; until then each call tries anew.
+// Once it is found, the library stays for the life of the process; until then each call looks for it anew.
+HMODULE ghFindGlyphbank()
+{
+    static HMODULE library = nullptr;
+    if (!library)
+        library = LoadLibraryW(goGlyphbankPath().c_str());
+    return library;
+}
+
+// One export, bound on its first call that finds the library.
 template <class Function>
 class Export
 {
@@ -16,12 +25,7 @@ public:
     auto operator()(Arguments... arguments)
     {
         if (!mpFunction)
-        {
-            UniqueModule library(LoadLibraryW(goGlyphbankPath().c_str()));
-            mpFunction = gpGetExport<Function>(library, mpName);
-            if (mpFunction)
-                static_cast<void>(library.release());
-        }
+            mpFunction = gpGetExport<Function>(ghFindGlyphbank(), mpName);
         return mpFunction ? mpFunction(arguments...) : nullptr;
     }
 
@@ -45,6 +49,11 @@ std::wstring goGlyphbankPath()
     if (folder.empty() || folder.size() > longestFolder)
         return goGlyphbankFile;
     return folder + (folder.ends_with(L'\\') ? L"" : L"\\") + goGlyphbankFile;
+}
+
+bool gbHasGlyphbank()
+{
+    return ghFindGlyphbank() != nullptr;
 }
 
 UniqueBitmap ghGlyphbankPNGImage(const wchar_t* name, e_ledraImageUseType use)

@@ -13,6 +13,9 @@ constexpr wchar_t goGlyphbankFile[] = L"Glyphbank.dll";
 // The bare file name when the registry names no usable folder.
 [[nodiscard]] std::wstring goGlyphbankPath();
 
+// Until the library is found, this and every image asked for look for it again.
+[[nodiscard]] bool gbHasGlyphbank();
+
 [[nodiscard]] UniqueBitmap ghGlyphbankPNGImage(const wchar_t* name,
                                                e_ledraImageUseType use = e_ledraImageUseType::SmallList);
 [[nodiscard]] UniqueIcon ghGlyphbankPNGIcon(const wchar_t* name,

@@ -47,6 +47,8 @@ void CFilesDlg::mvExchangeData(const DataExchange& exchange)
     exchange.mvRadio(oAutoSelectButtons, miAutoSelect);
     exchange.mvRadio(oVersionButtons, miReferenceVersions);
     exchange.mvText(IDC_PRINT_LOG_FOLDER, moErrorLogFolder);
+    if (exchange.mbIsReading())
+        DataExchange::mzRefuseControlCharacters(IDC_PRINT_LOG_FOLDER, moErrorLogFolder, L"error log folder");
 }
 
 void CFilesDlg::mvLoad(IUnknown* task)

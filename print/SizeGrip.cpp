@@ -49,6 +49,12 @@ std::optional<SIZE> goMeasureGripper(HWND window, decltype(OpenThemeData)* open,
 SizeGrip::SizeGrip()
 {
     mvOnMessage(WM_NCHITTEST, [](const Message&, const Rest&) -> LRESULT { return HTBOTTOMRIGHT; });
+    // The corner shows the sizing cursor, but sizing the grip itself would size nothing: the press becomes one
+    // on the dialog's own corner, from which the system sizes the dialog as from its frame.
+    mvOnMessage(WM_NCLBUTTONDOWN, [this](const Message& message, const Rest&) -> LRESULT {
+        moParent().mlSend(WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, message.miSecond);
+        return 0;
+    });
     mvOnMessage(WM_PAINT, [this](const Message&, const Rest&) { return OnPaint(), 0; });
 }
 

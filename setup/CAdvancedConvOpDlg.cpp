@@ -70,14 +70,6 @@ CAdvancedConvOpDlg::CAdvancedConvOpDlg(IUnknown* task, OutputFormat format, KovV
 {
     mvOnClick(IDC_RESET_ALL, [this] { mvOnResetAll(); });
     mvOnClick(IDC_OPTIONS_HELP, [this] { mvOnHelp(); });
-
-    // Alt with a key that no control claims arrives here, as a request for a menu.
-    mvOnMessage(WM_SYSCOMMAND, [this](const Message& message, const Rest& rest) {
-        const bool isShortcut = GET_SC_WPARAM(message.miFirst) == SC_KEYMENU;
-        if (isShortcut && mpOptions && mpOptions->mbOnShortcut(static_cast<wchar_t>(message.miSecond)))
-            return LRESULT{0};
-        return rest();
-    });
 }
 
 // Options that are refused stay as they are stored.

@@ -46,6 +46,7 @@ bool gbIsCursorOnIcon(const IconStatic& header, int rightInset)
 CConvOpDWG_DXFDlg::CConvOpDWG_DXFDlg(IUnknown* task, Window owner)
     : CConvOpDlg(IDD_DXF, L"ConvOpDWG_DXFDlg", task, owner)
 {
+    mvBeforeOthers(WM_DESTROY, [this](const Message&) { moMapShortcut.reset(); });
     mvOnClick(IDC_DXF_MAP_MENU, [this] { moMapFile.mvShowMenu(); });
     mvOnCommand(IDC_DXF_COLLAPSED, STN_CLICKED, [this] {
         if (gbIsCursorOnIcon(moCollapsedHeader, 8))
@@ -67,12 +68,11 @@ void CConvOpDWG_DXFDlg::OnOK()
                  MB_ICONEXCLAMATION, goLocalText(goAdministrationCaption));
 }
 
-bool CConvOpDWG_DXFDlg::mbOnShortcut(wchar_t key)
+// Alt+V holds for the whole window around the options, wherever the focus is in it.
+void CConvOpDWG_DXFDlg::mvOnMapShortcut() const
 {
-    const bool opensMenu = towupper(key) == L'V' && mbIsChecked(IDC_DXF_USE_MAP);
-    if (opensMenu)
+    if (mbIsChecked(IDC_DXF_USE_MAP))
         moMapFile.mvShowMenu();
-    return opensMenu;
 }
 
 void CConvOpDWG_DXFDlg::OnInitDialog()
@@ -88,6 +88,7 @@ void CConvOpDWG_DXFDlg::OnInitDialog()
     mvUseBoldFont();
     mvCreateHeaders();
     mvShowGroup(false, true);
+    moMapShortcut.emplace(GetAncestor(mhWindow, GA_ROOT), L'V', [this] { mvOnMapShortcut(); });
 }
 
 void CConvOpDWG_DXFDlg::mvBindOptions() // NOLINT(readability-function-size): a table, one binding per option
@@ -148,6 +149,7 @@ void CConvOpDWG_DXFDlg::mvAfterLoad()
 void CConvOpDWG_DXFDlg::mvBeforeStore()
 {
     DataExchange::mzRefuseIfLonger(IDC_DXF_MAP, moOption(MapFilePath).moAsText(), iLongestText);
+    DataExchange::mzRefuseControlCharacters(IDC_DXF_MAP, moOption(MapFilePath).moAsText(), L"map file path");
     DataExchange::mzRefuseIfLonger(IDC_DXF_MERGE_DISTANCE, moOption(DxfEndPointMerging).moAsText(),
                                    iLongestText);
     moOption(SheetMetalOptions) = miPackSheetMetalOptions();

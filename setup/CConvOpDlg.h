@@ -33,9 +33,6 @@ public:
     // Those of the last load that still keep their stored values, which the user has not been shown.
     [[nodiscard]] std::vector<UnreadOption> moGetUnreadOptions() const;
 
-    // True when Alt with this key means something here.
-    virtual bool mbOnShortcut(wchar_t /*key*/) { return false; }
-
 protected:
     struct OptionBinding
     {

@@ -107,6 +107,13 @@ void CConversionSettingsPageDlg::mvLoad(IUnknown* task)
         mvLayOutPrompt(task, formatKnown);
 }
 
+// Only checks the output path of a prompt; the store reads the controls itself.
+void CConversionSettingsPageDlg::mvExchangeData(const DataExchange& exchange)
+{
+    if (exchange.mbIsReading() && meMode == PageMode::Launch)
+        DataExchange::mzRefuseControlCharacters(IDC_PATH, moOutputPath.moGetText(), L"output file path");
+}
+
 void CConversionSettingsPageDlg::mvSave(IUnknown* task)
 {
     mvRequireWindow();

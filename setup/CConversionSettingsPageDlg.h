@@ -55,6 +55,7 @@ private:
     };
 
     void OnInitDialog() override;
+    void mvExchangeData(const DataExchange& exchange) override;
     void mvLoad(IUnknown* task) override;
     void mvSave(IUnknown* task) override;
 

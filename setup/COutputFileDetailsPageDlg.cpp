@@ -34,6 +34,17 @@ void COutputFileDetailsPageDlg::OnInitDialog()
     moItem(IDC_LOG_FOLDER).mvSetText(goDefaultErrorLogFolder(mpTask));
 }
 
+// Only checks; the store reads the controls itself.
+void COutputFileDetailsPageDlg::mvExchangeData(const DataExchange& exchange)
+{
+    if (!exchange.mbIsReading())
+        return;
+    DataExchange::mzRefuseControlCharacters(IDC_PATH, moPrimary.moGetText(), L"primary output path");
+    DataExchange::mzRefuseControlCharacters(IDC_PATH2, moSecondary.moGetText(), L"secondary output path");
+    DataExchange::mzRefuseControlCharacters(IDC_LOG_FOLDER, moItem(IDC_LOG_FOLDER).moGetText(),
+                                            L"error logs folder");
+}
+
 void COutputFileDetailsPageDlg::mvLoad(IUnknown* task)
 {
     if (const auto folder = goFindTaskValue(task, TaskVariable::ErrorLogPath))

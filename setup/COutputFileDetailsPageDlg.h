@@ -12,6 +12,7 @@ public:
 
 private:
     void OnInitDialog() override;
+    void mvExchangeData(const DataExchange& exchange) override;
     void mvLoad(IUnknown* task) override;
     void mvSave(IUnknown* task) override;
     void mvOnBrowse() const;

@@ -55,6 +55,7 @@ void CScriptPageDlg::OnInitDialog()
 
     const RichEdit box = moItem(IDC_SCRIPT);
     box.mvUsePlainText();
+    mvLetCtrlTabInsert(IDC_SCRIPT); // as in the editors of macros, since Tab moves on
     miTextLimit = 2 * box.mlSend(EM_GETLIMITTEXT);
 
     const std::wstring builtIn = goTemplateFor(meType);

@@ -71,7 +71,9 @@ bool LaunchPrompt::mbClose(bool accepted)
 {
     Command confirm = moCommand(HookConfirmLaunch, accepted ? L"OK" : L"Cancel");
     mbCancelled = !mbSend(confirm) || !accepted;
-    return true;
+
+    // As the properties dialog, the prompt stays open for the user to mend what the add-in refused.
+    return !accepted || !confirm.moRecord.mbCancel;
 }
 
 DetailsPane::DetailsPane(IKovAddIn5* addIn, Vault& vault, TaskInstance& instance)

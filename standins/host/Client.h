@@ -41,7 +41,8 @@ private:
     bool mbClose(bool accepted) override;
 };
 
-// Is open after its construction only when the add-in has something to ask.
+// Is open after its construction only when the add-in has something to ask, and stays open when the add-in
+// refuses the confirmation.
 class LaunchPrompt final : public ClientFrame
 {
 public:

@@ -1,4 +1,5 @@
 #include "tests/journeys/WindowFixture.h"
+#include "tests/support/Image.h"
 
 class DetailsTest : public WindowTest
 {
@@ -39,6 +40,8 @@ protected:
         list.mlSend(LVM_GETITEMW, 0, &cell);
         return cell.iImage >= 0;
     }
+
+    static inline int miIconLibrarySearches = 0;
 };
 
 TEST_F(DetailsTest, ShowsWhatFitsTheTypeAndStatus)
@@ -82,14 +85,30 @@ TEST_F(DetailsTest, KeepsWidthsPerTypeAndAddsItsIconsOnce)
 TEST_F(DetailsTest, OpensWithoutIconsOrAReadableList)
 {
     // The icon library, once found, stays for the life of the process, so only a process of its own can show
-    // the page without it, whichever tests ran before.
+    // the page without it, whichever tests ran before. The page looks for it once as it opens, and not again
+    // for each row that it paints.
     const auto openWithoutIcons = [&] {
         goKey(HKEY_LOCAL_MACHINE, goProductKey).mbWriteString(L"Location", moFolder);
         CopyFileW(host::goBuiltPath(LR"(ledra\Phrasebook.dll)").c_str(), moScratch(L"Phrasebook.dll").c_str(),
                   FALSE);
+        Image(GetModuleHandleW(host::goAddInFile))
+            .mvRedirect("LoadLibraryW", reinterpret_cast<void*>(+[](const wchar_t* name) {
+                            miIconLibrarySearches += std::wstring_view(name).ends_with(L"Glyphbank.dll");
+                            return LoadLibraryW(name);
+                        }));
         const auto pane = moOpen(2, TaskStatus::Succeeded);
-        EXPECT_THAT(User::mzRowsOf(mzListOf(pane)), SizeIs(2));
-        EXPECT_FALSE(mzHasImage(mzListOf(pane), 1, 2));
+        const ListView list = mzListOf(pane);
+        EXPECT_EQ(miIconLibrarySearches, 1);
+        for (int repaint = 0; repaint < 3; ++repaint)
+            RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_THAT(User::mzRowsOf(list), SizeIs(2));
+        for (int row = 0; row < 2; ++row)
+        {
+            // The first column has the shell's icon of the file.
+            for (int column = 1; column < list.miColumnCount(); ++column)
+                EXPECT_FALSE(mzHasImage(list, row, column)) << row << ", " << column;
+        }
+        EXPECT_EQ(miIconLibrarySearches, 1);
         std::fflush(stdout);
         std::_Exit(HasFailure() ? 1 : 0);
     };

@@ -3,13 +3,15 @@
 class OptionsTest : public SetupTest
 {
 protected:
-    // Works in the option dialog of a format and presses OK, or the given button. The page is cancelled.
+    // Works in the option dialog of a format and presses OK, or the given button; with none, the work closes
+    // it. The page is cancelled.
     void mvInOptions(int format, const std::function<void(Window)>& work, int button = IDOK)
     {
         moVariables[L"FileFormat"] = format;
         moUser.mvOnNextDialog([&](Window frame) {
             work(mzPanelOf(frame));
-            User::mzClick(frame.moItem(button));
+            if (button)
+                User::mzClick(frame.moItem(button));
             if (frame.mbIsShown())
             {
                 ADD_FAILURE() << "The dialog stayed open.";
@@ -33,6 +35,28 @@ protected:
         NMUPDOWN step{{options.moItem(spin), static_cast<UINT_PTR>(spin), UDN_DELTAPOS}, 0, change};
         options.mlSend(WM_NOTIFY, spin, &step);
         return options.moItem(edit).moGetText();
+    }
+
+    // Alt and a letter as the keyboard gives them, through the dialog manager to the window with the focus.
+    static void mzPressWithAlt(Window dialog, wchar_t letter)
+    {
+        const auto keyData = [](UINT key, UINT flags) {
+            return static_cast<LPARAM>(1 | (MapVirtualKeyW(key, MAPVK_VK_TO_VSC) << 16) | (flags << 16));
+        };
+        const UINT key = towupper(letter);
+        const HWND focus = GetFocus();
+        PostMessageW(focus, WM_SYSKEYDOWN, VK_MENU, keyData(VK_MENU, KF_ALTDOWN));
+        PostMessageW(focus, WM_SYSKEYDOWN, key, keyData(key, KF_ALTDOWN));
+        PostMessageW(focus, WM_SYSKEYUP, key, keyData(key, KF_ALTDOWN | KF_REPEAT | KF_UP));
+        PostMessageW(focus, WM_KEYUP, VK_MENU, keyData(VK_MENU, KF_REPEAT | KF_UP));
+        for (MSG message; PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);)
+        {
+            if (!IsDialogMessageW(dialog, &message))
+            {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
     }
 
     static void mzClickIcon(Window header)
@@ -218,6 +242,51 @@ TEST_F(OptionsTest, StlTolerancesStepAndAreChecked)
     mvExpectStored(L"StlCustomAngle=0.5 StlCustomDeviation=0.0");
 }
 
+// Up and Down go round a group of radios, selecting each in turn, whatever else lies between two of them.
+TEST_F(OptionsTest, ArrowKeysMoveAmongTheRadiosOfAGroupAlone)
+{
+    const std::pair<int, std::vector<int>> groups[] = {
+        {10, {IDC_VISTREL_EVERY, IDC_VISTREL_LAST}}, {19, {IDC_STL_COARSE, IDC_STL_FINE, IDC_STL_CUSTOM}},
+        {19, {IDC_STL_BINARY, IDC_STL_ASCII}},       {3, {IDC_ACIS_SOLIDS, IDC_ACIS_CURVES}},
+        {18, {IDC_STEP_SOLIDS, IDC_STEP_CURVES}},    {8, {IDC_DXF_SPLINES, IDC_DXF_POLYLINES}},
+    };
+    for (const auto& [format, radios] : groups)
+    {
+        mvInOptions(
+            format,
+            [&](Window options) {
+                const Window frame = options.moParent();
+                const auto expectOn = [&](size_t index, const char* key) {
+                    const Window radio = options.moItem(radios[index]);
+                    EXPECT_EQ(GetDlgCtrlID(GetFocus()), radios[index]) << format << ", " << key;
+                    EXPECT_TRUE(User::mzIsChecked(radio)) << format << ", " << key << " to " << radios[index];
+                };
+                User::mzClick(options.moItem(radios.front()));
+                for (size_t step = 1; step <= radios.size(); ++step)
+                {
+                    User::mzPress(frame, VK_DOWN);
+                    expectOn(step % radios.size(), "Down");
+                }
+                for (size_t step = radios.size(); step > 0; --step)
+                {
+                    User::mzPress(frame, VK_UP);
+                    expectOn(step - 1, "Up");
+                }
+            },
+            IDCANCEL);
+    }
+
+    // The note on the first radio of motion studies lies between the two, where it is read.
+    mvInOptions(
+        10,
+        [&](Window options) {
+            const int note = options.moItem(IDC_VISTREL_EVERY_NOTE).moGetBounds().top;
+            EXPECT_GT(note, options.moItem(IDC_VISTREL_EVERY).moGetBounds().bottom);
+            EXPECT_LT(note, options.moItem(IDC_VISTREL_LAST).moGetBounds().top);
+        },
+        IDCANCEL);
+}
+
 TEST_F(OptionsTest, DwgHasAMapFileAndASheetMetalSection)
 {
     moVariables.insert({{L"Dxf_Version", -1}, {L"Dxf_End_Point_Merging", 0.25}});
@@ -230,7 +299,7 @@ TEST_F(OptionsTest, DwgHasAMapFileAndASheetMetalSection)
 
         User::mzType(options.moItem(IDC_DXF_MAP), L"");
         moUser.moMenuChoice = L"Vault Root Folder Path";
-        frame.mlSend(WM_SYSCOMMAND, SC_KEYMENU, L'v');
+        mzPressWithAlt(frame, L'v');
         EXPECT_EQ(options.moItem(IDC_DXF_MAP_EXAMPLE).moGetText(), LR"(Example: C:\Scratch\Vault)");
 
         const int collapsed = giHeight(frame.moGetBounds());
@@ -250,4 +319,42 @@ TEST_F(OptionsTest, DwgHasAMapFileAndASheetMetalSection)
     mvExpectStored(
         LR"(MapFilePath="<VaultPath>" Dxf_Version=3 Dxf_End_Point_Merging="0.25" SheetMetalOptions=2076 )"
         L"SheetMetalGeometry=0 SheetMetalHiddenEdges=1 SheetMetalExportAs=1");
+}
+
+// Alt+V opens the map file's menu wherever the focus is, while the map file is enabled, and does nothing
+// otherwise; either way the next key reaches the dialog. A V without Alt is a letter like any other.
+TEST_F(OptionsTest, AltVOpensTheMapFileMenuWhereverTheFocusIs)
+{
+    moUser.moMenuChoice = L"Vault Root Folder Path";
+    for (const bool enabled : {true, false})
+    {
+        for (const int focus : {IDC_DXF_MAP, IDC_DXF_USE_MAP, IDC_VERSION, IDOK})
+        {
+            SCOPED_TRACE(testing::Message() << "enabled " << enabled << ", focus on " << focus);
+            moVariables[L"EnableMapFile"] = enabled ? 1 : 0;
+            moVariables[L"MapFilePath"] = L"";
+            mvInOptions(
+                9,
+                [&](Window options) {
+                    const Window frame = options.moParent();
+                    if (enabled && focus == IDC_DXF_MAP)
+                    {
+                        SetFocus(options.moItem(IDC_DXF_MAP));
+                        User::mzPress(frame, L'V');
+                        EXPECT_EQ(options.moItem(IDC_DXF_MAP).moGetText(), L"v");
+                        User::mzType(options.moItem(IDC_DXF_MAP), L"");
+                    }
+                    moUser.moLastMenu.clear();
+                    SetFocus((focus == IDOK ? frame : options).moItem(focus));
+                    mzPressWithAlt(frame, L'v');
+                    EXPECT_EQ(moUser.moLastMenu, enabled ? Texts{L"Vault Root Folder Path"} : Texts{});
+                    EXPECT_EQ(options.moItem(IDC_DXF_MAP).moGetText(), enabled ? L"<VaultPath>" : L"");
+
+                    // What Enter stores shows that it reached the dialog; Escape leaves a disabled map file.
+                    User::mzPress(frame, enabled ? VK_RETURN : VK_ESCAPE);
+                },
+                0);
+            mvExpectStored(enabled ? LR"(MapFilePath="<VaultPath>")" : LR"(MapFilePath="")");
+        }
+    }
 }

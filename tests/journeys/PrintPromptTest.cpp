@@ -110,6 +110,56 @@ protected:
         return spine;
     }
 
+    static Window mzGripOf(Window prompt)
+    {
+        HWND grip = nullptr; // the static of id -1 is none
+        for (HWND child = nullptr; (child = FindWindowExW(prompt, child, nullptr, nullptr));)
+            grip = GetWindowLongPtrW(child, GWLP_ID) == IDC_SIZE_GRIP ? child : grip;
+        return grip;
+    }
+
+    // The left button pressed at one point and, once the press is being handled, moved to the other in two
+    // steps and let go, as the mouse gives them: whatever holds the mouse then gets the moves. Handled before
+    // this ends; a drag that never ends is given up with Escape.
+    static void mzDrag(Window dialog, POINT from, POINT to)
+    {
+        const auto at = [](POINT point, DWORD flags) {
+            INPUT input{};
+            input.type = INPUT_MOUSE;
+            input.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+            input.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+            input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+            return input;
+        };
+        const POINT halfway{(from.x + to.x) / 2, (from.y + to.y) / 2};
+        INPUT press[] = {at(from, 0), at(from, MOUSEEVENTF_LEFTDOWN)};
+        moRestOfDrag = {at(halfway, 0), at(to, 0), at(to, MOUSEEVENTF_LEFTUP)};
+        ASSERT_EQ(SendInput(static_cast<UINT>(std::size(press)), press, sizeof *press), std::size(press));
+
+        // A timer also runs inside the loop of a window that handles the press by holding the mouse.
+        const UINT_PTR move = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR timer, DWORD) {
+            KillTimer(nullptr, timer);
+            SendInput(static_cast<UINT>(moRestOfDrag.size()), moRestOfDrag.data(), sizeof(INPUT));
+            moRestOfDrag.clear();
+        });
+        const UINT_PTR giveUp = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) {
+            PostThreadMessageW(GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 1);
+        });
+        for (MSG message; moRestOfDrag.empty() ? PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)
+                                               : GetMessageW(&message, nullptr, 0, 0) > 0;)
+        {
+            if (!IsDialogMessageW(dialog, &message))
+            {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        KillTimer(nullptr, move);
+        KillTimer(nullptr, giveUp);
+    }
+
+    static inline std::vector<INPUT> moRestOfDrag;
+
     // A chain of diamonds: t0 refers to l1 and r1, which both refer to t1, and so on down to the part
     // t<levels>.
     void mvPutDiamonds(int levels)
@@ -758,11 +808,9 @@ TEST_F(PrintPromptTest, TheTreeTheMarginsAndTheGripFollowThePromptAtEverySize)
     };
     moUser.mvOnNextDialog([&](Window prompt) {
         const Window tabs = prompt.moItem(IDC_PROMPT_TABS);
-        HWND grip = nullptr; // the static of id -1 is none
-        for (HWND child = nullptr; (child = FindWindowExW(prompt, child, nullptr, nullptr));)
-            grip = GetWindowLongPtrW(child, GWLP_ID) == IDC_SIZE_GRIP ? child : grip;
+        const Window grip = mzGripOf(prompt);
         const RECT start = prompt.moGetBounds();
-        const RECT startGrip = Window(grip).moGetBounds();
+        const RECT startGrip = grip.moGetBounds();
         for (const auto& [width, height] : {std::pair{1, 1},
                                             {giWidth(start) + 300, giHeight(start) + 200},
                                             {giWidth(start) + 1, giHeight(start) + 7},
@@ -777,10 +825,45 @@ TEST_F(PrintPromptTest, TheTreeTheMarginsAndTheGripFollowThePromptAtEverySize)
             EXPECT_EQ(place(mzMarginsPage(prompt).moGetBounds()), place(area));
 
             const RECT client = prompt.moGetClientRect();
-            EXPECT_EQ(place(Window(grip).moGetBounds()),
+            EXPECT_EQ(place(grip.moGetBounds()),
                       place({client.right - giWidth(startGrip), client.bottom - giHeight(startGrip),
                              client.right, client.bottom}));
         }
+        prompt.mlSend(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_TRUE(moLaunch().mbCancelled);
+}
+
+// Dragging the grip with the mouse sizes the prompt from its bottom right corner, and what lies on the prompt
+// follows as it follows the frame.
+TEST_F(PrintPromptTest, DraggingTheGripSizesThePrompt)
+{
+    moUser.mvOnNextDialog([&](Window prompt) {
+        const auto fromCorner = [&](int id) {
+            const RECT bounds = prompt.moItem(id).moGetBounds();
+            const RECT client = prompt.moGetClientRect();
+            return std::pair{client.right - bounds.left, client.bottom - bounds.top};
+        };
+        const Window grip = mzGripOf(prompt);
+        const RECT start = prompt.moGetBounds();
+        const auto button = fromCorner(IDOK);
+        const int tabs = giWidth(prompt.moItem(IDC_PROMPT_TABS).moGetBounds());
+
+        RECT onScreen{};
+        GetWindowRect(grip, &onScreen);
+        const POINT from{(onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2};
+        constexpr std::pair growth{90, 60};
+        mzDrag(prompt, from, {from.x + growth.first, from.y + growth.second});
+
+        const RECT end = prompt.moGetBounds();
+        EXPECT_EQ(std::pair(end.left, end.top), std::pair(start.left, start.top));
+        EXPECT_EQ(std::pair(giWidth(end), giHeight(end)),
+                  std::pair(giWidth(start) + growth.first, giHeight(start) + growth.second));
+        EXPECT_EQ(fromCorner(IDOK), button);
+        EXPECT_EQ(giWidth(prompt.moItem(IDC_PROMPT_TABS).moGetBounds()), tabs + growth.first);
+        const RECT client = prompt.moGetClientRect();
+        EXPECT_EQ(std::pair(grip.moGetBounds().right, grip.moGetBounds().bottom),
+                  std::pair(client.right, client.bottom));
         prompt.mlSend(WM_COMMAND, IDCANCEL);
     });
     EXPECT_TRUE(moLaunch().mbCancelled);
