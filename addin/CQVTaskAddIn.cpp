@@ -1,5 +1,6 @@
 #include "addin/CQVTaskAddIn.h"
 
+#include "addin/Version.h"
 #include "lists/CFileDetailsPageDlg.h"
 #include "setup/CConversionSettingsPageDlg.h"
 #include "setup/CMenuCommandDlg.h"
@@ -8,16 +9,19 @@
 
 namespace
 {
-constexpr int iMajorVersion = 33;
-constexpr int iServicePack = 4;
-constexpr int iBuild = 2;
+constexpr int iMajorVersion = QVTASKADDIN_VERSION_MAJOR;
+constexpr int iServicePack = QVTASKADDIN_VERSION_MINOR;
+constexpr int iBuild = QVTASKADDIN_VERSION_PATCH;
+
+// The host whose interfaces the add-in was built against, whatever the add-in's own version.
+constexpr int iRequiredHostMajor = 33;
 
 constexpr KovCmdType oHooks[] = {HookSetupPages,    HookSetupConfirm,  HookShowDetails,
                                  HookPrepareLaunch, HookConfirmLaunch, HookRunTask};
 
 AddInInfo goDescribeAddIn()
 {
-    _bstr_t name = L"Qorvane Task Add-in";
+    _bstr_t name = L"" QVTASKADDIN_DESCRIPTION;
     _bstr_t maker = L"Brannvik Werke";
     _bstr_t description = goBstr(L"Add-in used to run custom Qorvane macros\r\n" +
                                  goFormat(L"Version %d, SP%d, Build %d", iMajorVersion, iServicePack, iBuild));
@@ -25,7 +29,7 @@ AddInInfo goDescribeAddIn()
             .moMaker = maker.Detach(),
             .moDescription = description.Detach(),
             .miVersion = iMajorVersion * 1'000'000 + iServicePack * 10'000 + iBuild,
-            .miRequiredHostMajor = iMajorVersion,
+            .miRequiredHostMajor = iRequiredHostMajor,
             .miRequiredHostMinor = 0};
 }
 } // namespace

@@ -1,11 +1,14 @@
 #include "lists/CFileDetailsPageDlg.h"
 
+#include "lists/IconLibrary.h"
 #include "lists/SystemImages.h"
 #include "util/SettingsLight.h"
 
 namespace
 {
 using enum DetailsColumn::Kind;
+
+constexpr int iPrinterIcon = 257;
 
 constexpr DetailsColumn oSourceFile{Name, {116, L"Source File"}, 3};
 constexpr DetailsColumn oFileName{Name, {117, L"File Name"}, 3};
@@ -41,6 +44,7 @@ void CFileDetailsPageDlg::OnInitDialog()
     moList.mvAttach(moItem(IDC_DETAILS_LIST));
     moList.moView().mvAddStyles(LVS_EX_SUBITEMIMAGES | LVS_EX_FULLROWSELECT);
     moList.moView().mvSetSmallImages(ghGetSystemImages());
+    mvFindImages();
     mvAnchor({IDC_DETAILS_LIST}, StrWnd::AllSides);
 
     mvInsertColumns();
@@ -72,7 +76,17 @@ void CFileDetailsPageDlg::mvInsertColumns() const
         moList.moView().mvAddColumn(goLocalText(column.moTitle), column.miTenths * tenth);
 }
 
-// A list that cannot be read leaves the page empty.
+// Rows are painted often, and a library that is missing is not looked for at every paint.
+void CFileDetailsPageDlg::mvFindImages()
+{
+    if (!gbHasGlyphbank())
+        return;
+    moImages.miPrinter = giSystemImageOfIcon(iPrinterIcon);
+    moImages.miVaultFolder = giSystemImageOfPng(L"PNG_FOLDER_VAULT");
+}
+
+// A list that cannot be read leaves the page empty. The last file comes first. The list view asks a row for its
+// texts and images only as it shows it, so a long list costs no more to open than its reading.
 void CFileDetailsPageDlg::mvFillList()
 {
     KovManager vault;
@@ -82,15 +96,14 @@ void CFileDetailsPageDlg::mvFillList()
         FAILED(vault.mlQueryFileVersions(files)))
         return;
 
-    for (KovManager::File& file : files)
-        mvAddRow(std::move(file));
+    for (auto file = files.rbegin(); file != files.rend(); ++file)
+        mvAddRow(std::move(*file));
     moList.mvUpdateItemCount();
 }
 
-// The last file comes first.
 void CFileDetailsPageDlg::mvAddRow(KovManager::File file)
 {
-    moList.mvInsertItem(RefPtr<FileDetailsRow>(new FileDetailsRow(std::move(file), moColumns())), 0);
+    moList.mvAddItem(RefPtr<FileDetailsRow>(new FileDetailsRow(std::move(file), moColumns(), moImages)));
 }
 
 void CFileDetailsPageDlg::mvColumnWidths(bool save) const

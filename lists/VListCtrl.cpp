@@ -64,16 +64,6 @@ VListCtrl::~VListCtrl()
     mlSend(LVM_SETITEMCOUNT, 0, LVSICF_NOINVALIDATEALL);
 }
 
-void VListCtrl::mvInsertItem(VListCtrlItem* row, int index)
-{
-    index = std::clamp(index, 0, static_cast<int>(moItems.size()));
-    moItems.emplace(moItems.begin() + index, row);
-
-    wchar_t text[MAX_PATH] = {};
-    row->mvGetText(0, text, MAX_PATH);
-    moView().miInsert(index, text, row->miGetImage(0));
-}
-
 void VListCtrl::mvUpdateItemCount() const
 {
     mlSend(LVM_SETITEMCOUNT, miCountVisibleRows(), LVSICF_NOINVALIDATEALL);

@@ -20,7 +20,6 @@ public:
 
     [[nodiscard]] ListView moView() const { return *this; }
 
-    void mvInsertItem(VListCtrlItem* row, int index);
     void mvAddItem(VListCtrlItem* row) { moItems.emplace_back(row); }
 
     // To be called after rows were added, hidden or shown.

@@ -122,14 +122,17 @@ HRESULT KovManager::mlReadFileLists(IKovTaskInstance* instance, std::vector<File
 {
     return glGuard([&] {
         const bool outputs = geGetTaskType(instance) == TaskType::Convert && preferOutputs;
-        const auto list =
-            goFindTaskValue(instance, outputs ? TaskVariable::OutputList : TaskVariable::SelectionList);
+        auto list = goFindTaskValue(instance, outputs ? TaskVariable::OutputList : TaskVariable::SelectionList);
         if (!list)
             return S_FALSE;
 
-        // A text that does not parse leaves the document without an element, which is E_POINTER below.
+        // A long list is megabytes of text, which the parser reads where it lies. A text that does not parse
+        // leaves the document without an element, which is E_POINTER below.
+        if (list->vt != VT_BSTR)
+            *list = list->moAs(VT_BSTR);
+        const _bstr_t empty = goBstr({});
         const auto document = goCreateDocument();
-        goGet(document, &IXMLDOMDocument::loadXML, goBstr(list->moAsText()));
+        goGet(document, &IXMLDOMDocument::loadXML, list->bstrVal ? list->bstrVal : static_cast<BSTR>(empty));
         const auto root = goGet(document, &IXMLDOMDocument::get_documentElement);
         gvForEachNode(goGet(root, &IXMLDOMElement::getElementsByTagName, goBstr(L"sel")),
                       [&](IXMLDOMNode* entry) { records.push_back(goReadRecord(entry)); });

@@ -45,17 +45,19 @@ public:
     STDMETHODIMP mlRun(long, IKovGetOpCallback* callback) noexcept override
     {
         return glCall(L"Get.Run", {}, [&] {
-            glCheck(callback->mlBegin(moQueue.size()));
+            glCheck(goAskAddIn([&] { return callback->mlBegin(moQueue.size()); }));
             for (size_t index = 0; index < moQueue.size(); ++index)
             {
                 const auto [id, version] = moQueue[index];
                 const StoredFile& file = moStore.moGetFile(id);
-                if (!goGet(callback, &IKovGetOpCallback::mlStep, index, id, goBstr(file.moPath)))
+                if (!goAskAddIn([&] {
+                        return goGet(callback, &IKovGetOpCallback::mlStep, index, id, goBstr(file.moPath));
+                    }))
                     return E_KOV_CANCELLED_BY_USER;
                 mvFetch(file, version, callback);
                 mvQueueReferences(file.moGetVersion(version));
             }
-            return callback->mlEnd();
+            return goAskAddIn([&] { return callback->mlEnd(); });
         });
     }
 
@@ -80,11 +82,15 @@ private:
     {
         VARIANT_BOOL overwrite = VARIANT_TRUE;
         if (!file.moLockComputer.empty())
-            glCheck(callback->mlAskLockedFile(file.miID, goBstr(file.moPath), &overwrite));
+            glCheck(goAskAddIn(
+                [&] { return callback->mlAskLockedFile(file.miID, goBstr(file.moPath), &overwrite); }));
 
         const HRESULT code = overwrite ? glGuard([&] { moStore.mvFetch(file, version); }) : S_OK;
         if (FAILED(code))
-            goGet(callback, &IKovGetOpCallback::mlReportError, file.miID, goBstr(file.moPath), code, nullptr);
+            goAskAddIn([&] {
+                goGet(callback, &IKovGetOpCallback::mlReportError, file.miID, goBstr(file.moPath), code,
+                      nullptr);
+            });
     }
 
     std::vector<std::pair<long, long>> moQueue; // file id and version
@@ -409,7 +415,8 @@ public:
     STDMETHODIMP mlRun(IKovUnlockOpCallback* callback) noexcept override
     {
         return glCall(L"CheckIn.Run", {}, [&] {
-            HRESULT result = callback ? glCheck(callback->mlBegin(moFiles.size())) : S_OK;
+            HRESULT result =
+                callback ? glCheck(goAskAddIn([&] { return callback->mlBegin(moFiles.size()); })) : S_OK;
             for (const FileIdRecord& record : moFiles)
             {
                 const HRESULT code = glGuard([&] { mvCheckIn(record, callback); });
@@ -426,8 +433,10 @@ private:
         StoredFile& file = moStore.moGetFile(record.miFileID);
         if (file.miFolderID != record.miFolderID)
             gvRaise(E_KOV_FOLDER_NOT_FOUND);
-        if (callback && !goGet(callback, &IKovUnlockOpCallback::mlAskUnlock, confirmCheckIn, file.miID,
-                               file.miFolderID, goBstr(file.moPath), nullptr))
+        if (callback && !goAskAddIn([&] {
+                return goGet(callback, &IKovUnlockOpCallback::mlAskUnlock, confirmCheckIn, file.miID,
+                             file.miFolderID, goBstr(file.moPath), nullptr);
+            }))
             gvRaise(E_KOV_CANCELLED_BY_USER);
         moStore.mvCheckIn(file, moComment);
     }

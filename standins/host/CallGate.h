@@ -1,4 +1,4 @@
-// The one point that every call to the host passes, where it can be recorded or made to fail.
+// The one point that every call to the host passes, where it can be recorded, timed or made to fail.
 #pragma once
 
 #include "framework/ComCall.h"
@@ -29,11 +29,44 @@ private:
     std::function<HRESULT(const Call&)> moObserve;
 };
 
+// Whose code a thread runs: the host's, within a call to it, or the add-in's, within a call of the host to it.
+enum class Side
+{
+    Neither,
+    Host,
+    AddIn,
+};
+
+// Counts its life as the time of that side on its thread, less that of the turns within it.
+class Turn
+{
+public:
+    explicit Turn(Side side);
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+    ~Turn();
+
+    // Of this thread, so far; only the difference of two readings means anything.
+    [[nodiscard]] static double mzMilliseconds(Side side);
+
+private:
+    Side mePrevious;
+};
+
 template <class Body>
 HRESULT glCall(std::wstring_view name, std::wstring_view detail, Body&& body) noexcept
 {
+    const Turn turn(Side::Host);
     const HRESULT verdict = glGuard([&] { return CallObserver::mzAsk({name, detail}); });
     return verdict == S_OK ? glGuard(body) : verdict;
+}
+
+// A call of the host to the add-in.
+template <class Body>
+auto goAskAddIn(Body&& body)
+{
+    const Turn turn(Side::AddIn);
+    return body();
 }
 
 // A call that only gives a value.

@@ -3,6 +3,7 @@
 
 #include "framework/ComObject.h"
 #include "sdk/Kov.h"
+#include "standins/host/CallGate.h"
 
 #include <string>
 #include <vector>
@@ -41,7 +42,10 @@ public:
     void mvSelect(const std::vector<Selection>& files);
     [[nodiscard]] std::vector<Selection> moGetSelection() const;
 
-    HRESULT mlSendTo(IKovAddIn5* addIn) { return addIn->mlOnCommand(&moRecord, &mpFiles); }
+    HRESULT mlSendTo(IKovAddIn5* addIn)
+    {
+        return goAskAddIn([&] { return addIn->mlOnCommand(&moRecord, &mpFiles); });
+    }
 
     KovCmd moRecord{};
     SAFEARRAY* mpFiles = nullptr;

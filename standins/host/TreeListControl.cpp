@@ -113,13 +113,15 @@ public:
             if (!mpOwner)
                 return E_UNEXPECTED;
             ComPtr<IUnknown> position;
-            glCheck(mpOwner->mlGetRootItems(0, position.mpPut()));
+            glCheck(goAskAddIn([&] { return mpOwner->mlGetRootItems(0, position.mpPut()); }));
             mlSend(WM_SETREDRAW, FALSE);
             mlSend(TVM_DELETEITEM, 0, TVI_ROOT);
-            moRows.clear();
-            for (ComPtr<IFileRefItem> row;
-                 glCheck(mpOwner->mlGetNextRootItem(0, position, row.mpPut())) == S_OK;)
+            goAskAddIn([&] { moRows.clear(); });
+            for (ComPtr<IFileRefItem> row; glCheck(goAskAddIn([&] {
+                                               return mpOwner->mlGetNextRootItem(0, position, row.mpPut());
+                                           })) == S_OK;)
                 mvInsert(row, TVI_ROOT);
+            goAskAddIn([&] { position.mvReset(); });
             for (auto item = reinterpret_cast<HTREEITEM>(mlSend(TVM_GETNEXTITEM, TVGN_ROOT)); item;
                  item = reinterpret_cast<HTREEITEM>(mlSend(TVM_GETNEXTITEM, TVGN_NEXT, item)))
                 mlSend(TVM_EXPAND, TVE_EXPAND, item);
@@ -169,7 +171,12 @@ private:
         moRows[index].mbOpened = true;
         const ComPtr<IFileRefItem> row = moRows[index].mpRow;
         const HTREEITEM item = moRows[index].mhItem;
-        mzVisitRowsBelow(row, [&](IFileRefItem* child) { return mvInsert(child, item), false; });
+        std::vector<ComPtr<IFileRefItem>> children;
+        goAskAddIn([&] {
+            mzVisitRowsBelow(row, [&](IFileRefItem* child) { return children.emplace_back(child), false; });
+        });
+        for (const ComPtr<IFileRefItem>& child : children)
+            mvInsert(child, item);
     }
 
     void mvInsert(IFileRefItem* row, HTREEITEM parent)
@@ -177,20 +184,24 @@ private:
         long kind = 0;
         long state = 0;
         _bstr_t status;
-        glCheck(row->mlGetStatus(0, &kind, &state, status.GetAddress()));
         long checked = 0;
         long hasBox = 0;
-        glCheck(row->mlGetAttribute(0, 0, XRefTree::CheckBox, &checked, &hasBox));
-
-        std::wstring label = goGet(row, &IFileRefItem::mlGetName, 0);
+        std::wstring label;
         Variant configuration;
-        if (const auto columns = goTryQuery<IFileRefItem3>(row);
-            columns &&
-            SUCCEEDED(columns->mlGetColumnValue(XRefTree::ConfigurationColumn, 0, configuration.mpPut())))
-        {
-            if (const std::wstring name = configuration.moAsText(); !name.empty())
-                label += L" <" + name + L'>';
-        }
+        bool hasRowsBelow = false;
+        goAskAddIn([&] {
+            glCheck(row->mlGetStatus(0, &kind, &state, status.GetAddress()));
+            glCheck(row->mlGetAttribute(0, 0, XRefTree::CheckBox, &checked, &hasBox));
+            label = goGet(row, &IFileRefItem::mlGetName, 0);
+            const auto columns = goTryQuery<IFileRefItem3>(row);
+            if (!columns ||
+                FAILED(columns->mlGetColumnValue(XRefTree::ConfigurationColumn, 0, configuration.mpPut())))
+                configuration = Variant();
+            hasRowsBelow = mzVisitRowsBelow(row, [](IFileRefItem*) { return true; });
+        });
+
+        if (const std::wstring name = configuration.moAsText(); !name.empty())
+            label += L" <" + name + L'>';
         if (status.length() > 0)
             label += L" - " + goText(status);
 
@@ -200,7 +211,7 @@ private:
         insert.item.mask = TVIF_TEXT | TVIF_STATE | TVIF_PARAM | TVIF_CHILDREN;
         insert.item.pszText = label.data();
         insert.item.lParam = static_cast<LPARAM>(moRows.size());
-        insert.item.cChildren = mzVisitRowsBelow(row, [](IFileRefItem*) { return true; }) ? 1 : 0;
+        insert.item.cChildren = hasRowsBelow ? 1 : 0;
         insert.item.stateMask = TVIS_STATEIMAGEMASK;
         insert.item.state = INDEXTOSTATEIMAGEMASK(hasBox ? (checked ? iChecked : iCleared) : iNoBox);
         const auto item = reinterpret_cast<HTREEITEM>(mlSend(TVM_INSERTITEMW, 0, &insert));
@@ -214,10 +225,12 @@ private:
         const auto row = std::ranges::find(moRows, item, &Row::mhItem);
         long checked = 0;
         long hasBox = 0;
-        if (row == moRows.end() ||
-            FAILED(row->mpRow->mlGetAttribute(0, 0, XRefTree::CheckBox, &checked, &hasBox)) || !hasBox)
+        if (row == moRows.end() || FAILED(goAskAddIn([&] {
+                return row->mpRow->mlGetAttribute(0, 0, XRefTree::CheckBox, &checked, &hasBox);
+            })) ||
+            !hasBox)
             return;
-        glCheck(row->mpRow->mlSetAttribute(0, 0, 0, XRefTree::CheckBox, !checked));
+        glCheck(goAskAddIn([&] { return row->mpRow->mlSetAttribute(0, 0, 0, XRefTree::CheckBox, !checked); }));
         for (const Row& each : moRows)
             mvShowBox(each);
     }
@@ -227,7 +240,8 @@ private:
     {
         long checked = 0;
         long hasBox = 0;
-        glCheck(row.mpRow->mlGetAttribute(0, 0, XRefTree::CheckBox, &checked, &hasBox));
+        glCheck(
+            goAskAddIn([&] { return row.mpRow->mlGetAttribute(0, 0, XRefTree::CheckBox, &checked, &hasBox); }));
         TVITEMW state{};
         state.mask = TVIF_STATE;
         state.hItem = row.mhItem;

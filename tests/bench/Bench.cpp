@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace
 {
@@ -142,62 +143,119 @@ void gvMeasureRuns(const std::wstring& folder)
     gvReport("MiB held after 1,000 files, beyond those after 100", thousand.mfMemory - hundred.mfMemory, 16);
 }
 
-// The median of a few openings, until the window is painted.
-double gfMeasureDetails(IKovAddIn5* addIn, const std::wstring& folder, int rows)
+// One opening of a window: its whole time; the host stand-in's hand-over within it, its answers to the add-in's
+// calls; and the add-in's own share, its hooks and the host's calls to it less those answers.
+struct Opening
 {
-    const auto vault = goCreate<host::Vault>(goJoinPath(folder, L"Details"));
+    double mfWhole;
+    double mfHandOver;
+    double mfAddIn;
+};
+
+template <class Work>
+Opening goTimeOpening(Work work)
+{
+    const double handOver = host::Turn::mzMilliseconds(host::Side::Host);
+    const double addIn = host::Turn::mzMilliseconds(host::Side::AddIn);
+    const double whole = gfTime(work);
+    return {whole, host::Turn::mzMilliseconds(host::Side::Host) - handOver,
+            host::Turn::mzMilliseconds(host::Side::AddIn) - addIn};
+}
+
+// The median of each figure on its own.
+Opening goMedianOf(const std::vector<Opening>& openings)
+{
+    const auto median = [&](double Opening::*figure) {
+        std::vector<double> values;
+        for (const Opening& opening : openings)
+            values.push_back(opening.*figure);
+        return gfMedian(values);
+    };
+    return {median(&Opening::mfWhole), median(&Opening::mfHandOver), median(&Opening::mfAddIn)};
+}
+
+// A few openings, until the window is painted.
+Opening goMeasureDetails(IKovAddIn5* addIn, const std::wstring& folder, int rows)
+{
+    const auto vault = goCreate<host::Vault>(goJoinPath(folder, goFormat(L"Details%d", rows)));
     for (int number = 0; number < rows; ++number)
         vault->moStore.moPutFile(goFormat(L"Part%d.qvnprt", number), {});
     const auto instance = goCreate<host::TaskInstance>();
     glCheck(host::LaunchPrompt(addIn, *vault, *instance, {vault->moSelect({})}).mlResult);
 
-    std::vector<double> times(3);
-    for (double& time : times)
+    std::vector<Opening> openings(3);
+    for (Opening& opening : openings)
     {
-        time = gfTime([&] {
+        opening = goTimeOpening([&] {
             const host::DetailsPane pane(addIn, *vault, *instance);
-            RedrawWindow(pane, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
             glCheck(pane.mlResult);
+            {
+                // The page paints itself and its list; the frame around it is the host's.
+                const host::Turn page(host::Side::AddIn);
+                RedrawWindow(pane.moGetPages().at(0).moWindow, nullptr, nullptr,
+                             RDW_UPDATENOW | RDW_ALLCHILDREN);
+            }
+            RedrawWindow(pane, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         });
     }
-    return gfMedian(times);
+    return goMedianOf(openings);
 }
 
-// The median of a few unseen openings of the print prompt, whose tree holds every part of the folder.
-double gfMeasurePrompt(IKovAddIn5* addIn, const std::wstring& folder, int rows)
+// A few unseen openings of the print prompt, whose tree holds every part of the folder. A tree of 100,000 rows
+// takes a minute to fill, and is opened once.
+Opening goMeasurePrompt(IKovAddIn5* addIn, const std::wstring& folder, int rows)
 {
     const auto vault = goCreate<host::Vault>(goJoinPath(folder, goFormat(L"Prompt%d", rows)));
     for (int number = 0; number < rows; ++number)
         vault->moStore.moPutFile(goFormat(L"Part%d.qvnprt", number), {});
 
-    std::vector<double> times(3);
-    for (double& time : times)
+    std::vector<Opening> openings(rows < 100'000 ? 3 : 1);
+    for (Opening& opening : openings)
     {
         const auto instance = goCreate<host::TaskInstance>(host::Variables{
             {L"__type", 2}, {L"__printer_showprintdlg", false}, {L"__printer_prname", L"Office"}});
-        time = gfTime([&] {
+        opening = goTimeOpening([&] {
             const host::LaunchPrompt prompt(addIn, *vault, *instance, {vault->moSelect({})});
             if (FAILED(prompt.mlResult) || std::ssize(prompt.moFiles) != rows)
                 gvRaise(E_FAIL);
         });
     }
-    return gfMedian(times);
+    return goMedianOf(openings);
+}
+
+void gvDescribe(const char* window, int rows, const Opening& opening)
+{
+    std::printf(
+        "%s opens with %6d rows in %6.0f ms: the add-in's own %6.0f ms, the host's hand-over %6.0f ms.\n",
+        window, rows, opening.mfWhole, opening.mfAddIn, opening.mfHandOver);
+}
+
+// The add-in's part of an opening against the host's hand-over of the same rows.
+double gfShare(const Opening& opening)
+{
+    return opening.mfAddIn / opening.mfHandOver;
 }
 
 void gvMeasureWindows(const std::wstring& folder)
 {
     const auto addIn = host::goLoadAddIn();
-    const double thousand = gfMeasureDetails(addIn, folder, 1000);
-    const double tenThousand = gfMeasureDetails(addIn, folder, 10000);
-    std::printf("The details page opens in %.0f ms with 1,000 rows and in %.0f ms with 10,000.\n", thousand,
-                tenThousand);
-    gvReport("Opening the details page, 10,000 rows against 1,000", tenThousand / thousand, 15);
+    std::map<int, Opening> details;
+    for (const int rows : {1'000, 10'000, 100'000})
+        gvDescribe("The details page", rows, details[rows] = goMeasureDetails(addIn, folder, rows));
+    std::map<int, Opening> prompt;
+    for (const int rows : {500, 5'000, 10'000, 100'000})
+        gvDescribe("The print prompt", rows, prompt[rows] = goMeasurePrompt(addIn, folder, rows));
 
-    const double fiveHundred = gfMeasurePrompt(addIn, folder, 500);
-    const double fiveThousand = gfMeasurePrompt(addIn, folder, 5000);
-    std::printf("The print prompt opens in %.0f ms with 500 rows and in %.0f ms with 5,000.\n", fiveHundred,
-                fiveThousand);
-    gvReport("Opening the print prompt, 5,000 rows against 500", fiveThousand / fiveHundred, 15);
+    gvReport("Opening the details page, 10,000 rows against 1,000",
+             details[10'000].mfWhole / details[1'000].mfWhole, 15);
+    gvReport("The details page's own time against the hand-over, 10,000 rows", gfShare(details[10'000]), 2);
+    gvReport("The details page's own time against the hand-over, 100,000 rows", gfShare(details[100'000]), 2);
+    gvReport("Opening the print prompt, 5,000 rows against 500", prompt[5'000].mfWhole / prompt[500].mfWhole,
+             15);
+    gvReport("The print prompt's own time against the tree's hand-over, 10,000 rows", gfShare(prompt[10'000]),
+             2);
+    gvReport("The print prompt's own time against the tree's hand-over, 100,000 rows", gfShare(prompt[100'000]),
+             2);
 }
 } // namespace
 

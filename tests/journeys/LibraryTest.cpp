@@ -8,6 +8,46 @@ std::wstring goClassesValue(const std::wstring& key, const wchar_t* name = nullp
 {
     return Registry(HKEY_CLASSES_ROOT, key).moStringOrEmpty(name);
 }
+
+// A file's version resource, read as the file's properties read it.
+class VersionResource
+{
+public:
+    explicit VersionResource(const std::wstring& path)
+    {
+        DWORD ignored = 0;
+        moBlock.resize(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+        gvCheckWin32(!moBlock.empty() && GetFileVersionInfoW(path.c_str(), 0, moBlock.size(), moBlock.data()));
+    }
+
+    [[nodiscard]] const VS_FIXEDFILEINFO& moFixed() const
+    {
+        return *static_cast<VS_FIXEDFILEINFO*>(mpValue(L"\\"));
+    }
+
+    // In the first language that the resource names; empty when it lacks the value.
+    [[nodiscard]] std::wstring moText(const wchar_t* name) const
+    {
+        const auto* language = static_cast<const WORD*>(mpValue(L"\\VarFileInfo\\Translation"));
+        UINT length = 0;
+        void* text = nullptr;
+        const std::wstring path = goFormat(L"\\StringFileInfo\\%04x%04x\\%s", language[0], language[1], name);
+        if (!VerQueryValueW(moBlock.data(), path.c_str(), &text, &length) || length == 0)
+            return {};
+        return std::wstring(static_cast<const wchar_t*>(text), length - 1);
+    }
+
+private:
+    [[nodiscard]] void* mpValue(const wchar_t* path) const
+    {
+        void* value = nullptr;
+        UINT length = 0;
+        gvCheckWin32(VerQueryValueW(moBlock.data(), path, &value, &length) && length > 0);
+        return value;
+    }
+
+    std::vector<std::byte> moBlock;
+};
 } // namespace
 
 // All of this works on a machine without the maker's libraries.
@@ -60,6 +100,37 @@ TEST_F(LibraryTest, LoadsDescribesItselfAndUnloads)
     EXPECT_EQ(static_cast<HRESULT>(canUnload()), S_OK);
     CoFreeUnusedLibrariesEx(0, 0);
     EXPECT_EQ(GetModuleHandleW(host::goAddInFile), nullptr);
+}
+
+// What an administrator reads in the file's properties names the build that the host is told of.
+TEST_F(LibraryTest, ItsVersionResourceSaysWhichBuildItIs)
+{
+    AddInInfo info{};
+    ASSERT_EQ(host::goLoadAddIn()->mlGetAddInInfo(&info, nullptr, goCreate<host::CmdManager>()), S_OK);
+    const _bstr_t name(info.moName, false);
+    const int major = info.miVersion / 1'000'000;
+    const int minor = info.miVersion / 10'000 % 100;
+    const int build = info.miVersion % 10'000;
+
+    const VersionResource resource(host::goBuiltPath(host::goAddInFile));
+    const VS_FIXEDFILEINFO& fixed = resource.moFixed();
+    EXPECT_EQ(fixed.dwSignature, VS_FFI_SIGNATURE);
+    EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_DLL));
+    const std::vector<DWORD> version = {MAKELONG(minor, major), MAKELONG(0, build)};
+    EXPECT_EQ((std::vector{fixed.dwFileVersionMS, fixed.dwFileVersionLS}), version);
+    EXPECT_EQ((std::vector{fixed.dwProductVersionMS, fixed.dwProductVersionLS}), version);
+
+    const std::wstring text = goFormat(L"%d.%d.%d", major, minor, build);
+    const std::pair<const wchar_t*, std::wstring> texts[] = {
+        {L"FileVersion", text},
+        {L"ProductVersion", text},
+        {L"FileDescription", goText(name)},
+        {L"ProductName", L"QVTaskAddIn"},
+        {L"InternalName", L"QVTaskAddIn"},
+        {L"OriginalFilename", host::goAddInFile},
+    };
+    for (const auto& [field, value] : texts)
+        EXPECT_EQ(resource.moText(field), value) << field;
 }
 
 TEST_F(LibraryTest, TheSystemsOwnToolsRegisterCreateAndUnregisterIt)
