@@ -193,9 +193,11 @@ void CQVDocument::mvRecordOutput(const std::wstring& path, bool printed, const s
     if (printed)
         return moCollector.mvAddOutputRecord(path, text);
 
-    // An assembly's virtual components are documents of their own, with items of their own.
+    // An assembly's virtual components are documents of their own, with items of their own. Each configuration
+    // has flat patterns of its own, and when it is not known, neither is the flat pattern.
+    using Kind = KovManager::Item::Kind;
     if (flatPattern)
-        item = {KovManager::Item::Kind::FlatPattern, *flatPattern, {}};
+        item = {item.meKind == Kind::Unread ? Kind::Unread : Kind::FlatPattern, *flatPattern, {}, item.moName};
     glGuard([&] {
         item.moDocument =
             goGet(goGet(mpDocument, &IModelDocument::get_Extension), &IModelDocumentExtension::GetDocumentPath);

@@ -4,6 +4,8 @@
 #include "lists/SystemImages.h"
 #include "util/SettingsLight.h"
 
+#include <algorithm>
+
 namespace
 {
 using enum DetailsColumn::Kind;
@@ -96,8 +98,9 @@ void CFileDetailsPageDlg::mvFillList()
         FAILED(vault.mlQueryFileVersions(files)))
         return;
 
-    for (auto file = files.rbegin(); file != files.rend(); ++file)
-        mvAddRow(std::move(*file));
+    std::reverse(files.begin(), files.end());
+    for (KovManager::File& file : files)
+        mvAddRow(std::move(file));
     moList.mvUpdateItemCount();
 }
 

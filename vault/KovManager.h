@@ -29,6 +29,7 @@ struct OutputItem
     Kind meKind = Kind::Whole;
     std::wstring moName;
     std::wstring moDocument; // empty for the source itself; else another document, a virtual component
+    std::wstring moConfiguration = {}; // of a flat pattern: each configuration has its own
 
     bool operator==(const OutputItem&) const = default;
 };

@@ -48,6 +48,8 @@ std::wstring goDescribe(const KovManager::Item& item)
         : item.meKind == Kind::FlatPattern ? goFormat(L"the flat pattern '%s'", item.moName)
         : item.moName.empty()              ? std::wstring(L"the document")
                                            : goFormat(L"'%s'", item.moName);
+    if (item.meKind == Kind::FlatPattern && !item.moConfiguration.empty())
+        described += goFormat(L" of the configuration '%s'", item.moConfiguration);
     if (!item.moDocument.empty())
         described += goFormat(L" of '%s'", item.moDocument);
     return described;

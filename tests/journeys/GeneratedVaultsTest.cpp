@@ -517,6 +517,17 @@ const VaultRow oKeptVaults[] = {
       {L"FileFormat", 5},
       {L"OutputConfs", 2},
       {L"UsedVariables", L"Number,Name"}}},
+    // Flat patterns of two configurations alike but for case: one file under the other's card, and no word.
+    {{{LR"(a.b\A.step)",
+       "configuration = L\nconfiguration = Mid\nconfiguration = MID\nflat pattern = x.\n"
+       "flat pattern = \u0416\nrevision = 1/2\nstate = \ncard = @; Number; a\ncard = Mid; Name; 12"}},
+     {{L"ErrorLogPath", L"Logs"},
+      {L"FileCardData", L"Number;100;Number\nConfiguration;3;\n"},
+      {L"FileConfs", 4},
+      {L"FileFormat", 8},
+      {L"OutputConfs", 2},
+      {L"SheetMetalExportAs", 1},
+      {L"UsedVariables", L"Number,Name"}}},
 };
 } // namespace
 

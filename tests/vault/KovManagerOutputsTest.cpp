@@ -1,8 +1,11 @@
+#include "framework/ComObject.h"
 #include "standins/host/LocalService.h"
 #include "tests/vault/KovManagerFixture.h"
 #include "util/Date.h"
+#include "vault/SafeArr.h"
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -156,14 +159,14 @@ TEST_F(OutputsTest, AnOutputThatNeverArrivesIsReported)
     EXPECT_EQ(moStored(L"old.pdf").moGetVersion().moContent, "old");
 }
 
-// Two sources name one path: the first keeps it with its own file, card and link, or, where the later one may
-// have written over that file already, neither is returned.
+// Two or more sources name one path: the first keeps it with its own file, card and link, or, where a later one
+// may have written over that file already, none is returned.
 TEST_F(OutputsTest, APathThatAnEarlierSourceHasIsRefusedToALaterOne)
 {
     struct Step
     {
         size_t miSource;
-        const char* mpWritten; // none: announced; the sources' files differ in size, as a file's time may not
+        const char* mpWritten; // none: announced
     };
     struct Case
     {
@@ -171,41 +174,58 @@ TEST_F(OutputsTest, APathThatAnEarlierSourceHasIsRefusedToALaterOne)
         std::vector<Step> moSteps;
         int miKeeper; // -1: neither
     };
+    // Every file here is written at one time, as a quick application's may be, so the sources' files differ by
+    // their size alone: "b" is the first's file as far as a stamp can tell.
     const Case cases[] = {
         {LR"(Out\1.pdf)", {{0, nullptr}, {0, "a"}, {1, nullptr}, {1, "bb"}}, 0},
         {LR"(Out\2.pdf)", {{1, nullptr}, {1, "bb"}, {0, nullptr}, {0, "a"}}, 1},
         {LR"(Out\3.pdf)", {{0, nullptr}, {0, "a"}, {1, "bb"}, {1, nullptr}}, -1},
         {LR"(Out\4.pdf)", {{0, nullptr}, {1, nullptr}, {1, "bb"}}, -1},
+        {LR"(Out\5.pdf)", {{0, nullptr}, {1, nullptr}}, -1},
+        {LR"(Out\6.pdf)", {{0, nullptr}, {0, "a"}, {1, nullptr}, {1, "b"}, {2, nullptr}, {2, "ccc"}}, 0},
         {L"old.pdf", {{0, nullptr}, {0, "a"}, {1, nullptr}, {1, "bb"}, {1, nullptr}}, 0},
         {L"old.pdf", {{0, nullptr}, {0, "a"}, {1, "bb"}, {1, nullptr}}, -1},
     };
+    moStore.moPutFile(L"c.step", "card = @; Number; 300");
+    const auto oneTime = std::filesystem::file_time_type::clock::now();
     for (const auto& [path, steps, keeper] : cases)
     {
         SCOPED_TRACE(goEncode(path));
         const size_t versionsBefore = moStore.mpFindFile(path) ? moStored(path).moVersions.size() : 0;
         const std::string contentBefore = versionsBefore ? moStored(path).moGetVersion().moContent : "";
-        mvStartBoth();
+        mvStart(
+            {mpVault->moSelect(L"a.qvnprt", 1), mpVault->moSelect(L"b.step"), mpVault->moSelect(L"c.step")});
         moLog.clear();
+        std::vector<size_t> later; // in the order in which they come
         for (const auto& [source, written] : steps)
         {
             moManager.mvSetCurrentFile(moSources[source].get());
             if (written)
+            {
                 gvWriteFile(moInVault(path), written);
+                std::filesystem::last_write_time(moInVault(path), oneTime);
+            }
             else
                 moManager.mvRegisterOutput(moInVault(path), {}, false);
+            if (source != steps.front().miSource && std::ranges::count(later, source) == 0)
+                later.push_back(source);
         }
         const size_t first = steps.front().miSource;
-        const size_t later = 1 - first;
-        EXPECT_TRUE(moManager.mbHasOutputsOf(*moSources[later]));
+        for (const size_t other : later)
+            EXPECT_TRUE(moManager.mbHasOutputsOf(*moSources[other]));
         EXPECT_EQ(mlReturnOutputs(), E_KOV_NAME_ALREADY_EXISTS);
 
         const auto line = [&](size_t source, const std::wstring& why) {
             return L"The output file '" + moInVault(path) + L"' of the file '" + moSources[source]->moPath +
                    L"' was not checked in: " + why + L".";
         };
-        Texts log = {line(later, L"it is the output of the file '" + moSources[first]->moPath + L"'")};
-        if (keeper < 0)
-            log.push_back(line(first, L"the file '" + moSources[later]->moPath + L"' wrote it too"));
+        Texts log;
+        for (const size_t other : later)
+        {
+            log.push_back(line(other, L"it is the output of the file '" + moSources[first]->moPath + L"'"));
+            if (keeper < 0)
+                log.push_back(line(first, L"the file '" + moSources[other]->moPath + L"' wrote it too"));
+        }
         EXPECT_EQ(moLog, log);
 
         if (keeper >= 0)
@@ -225,6 +245,37 @@ TEST_F(OutputsTest, APathThatAnEarlierSourceHasIsRefusedToALaterOne)
         for (const auto& entry : std::filesystem::directory_iterator(goFolderOf(moInVault(path))))
             EXPECT_FALSE(entry.path().filename().native().starts_with(L"~")) << entry.path().string();
     }
+}
+
+// The later source's file may be held open when the run ends, and the earlier one's cannot come back over it:
+// the path is then nobody's, and no file waits aside for ever.
+TEST_F(OutputsTest, AFileThatCannotComeBackIsLostToItsSourceAndLeavesNothingAside)
+{
+    const std::wstring path = moInVault(LR"(Out\held.pdf)");
+    mvStartBoth();
+    moManager.mvSetCurrentFile(moSources[0].get());
+    moManager.mvRegisterOutput(path, {}, false);
+    gvWriteFile(path, "a");
+    moManager.mvSetCurrentFile(moSources[1].get());
+    moManager.mvRegisterOutput(path, {}, false);
+    gvWriteFile(path, "bb");
+    {
+        const Handle held(
+            CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        EXPECT_EQ(mlReturnOutputs(), E_KOV_NAME_ALREADY_EXISTS);
+    }
+
+    const std::wstring start = L"The output file '" + path + L"' of the file '";
+    EXPECT_THAT(moLog, ElementsAre(start + moSources[1]->moPath +
+                                       L"' was not checked in: it is the output of the file '" +
+                                       moSources[0]->moPath + L"'.",
+                                   start + moSources[0]->moPath + L"' was not checked in: the file '" +
+                                       moSources[1]->moPath + L"' wrote it too."));
+    EXPECT_EQ(moStore.mpFindFile(LR"(Out\held.pdf)"), nullptr);
+    EXPECT_EQ(moManager.miCountOutputsPresent(false, true), 0u);
+    for (const auto& entry : std::filesystem::directory_iterator(goFolderOf(path)))
+        EXPECT_FALSE(entry.path().filename().native().starts_with(L"~")) << entry.path().string();
 }
 
 // Within one source, each configuration, sheet or flat pattern is an item of its own, which owns the path that
@@ -251,6 +302,12 @@ TEST_F(OutputsTest, APathThatAnEarlierItemHasIsRefusedToALaterOne)
     const KovManager::Item sheet{Kind::Sheet, L"12", {}};
     const KovManager::Item component{Kind::Configuration, L"12", moInVault(L"Part^Asm.qvnprt")};
     const KovManager::Item unread{Kind::Unread, {}, {}}; // as when the application failed, and is tried again
+    const KovManager::Item flatOfMid{Kind::FlatPattern, L"FP", {}, L"Mid"};
+    const KovManager::Item flatOfMID{Kind::FlatPattern, L"FP", {}, L"MID"};
+    // What the application's output of the item is called: its configuration or sheet.
+    const auto textOf = [](const KovManager::Item& item) {
+        return item.meKind == Kind::FlatPattern ? item.moConfiguration : item.moName;
+    };
     const auto refused = [](const std::wstring& path, const std::wstring& later, const std::wstring& first) {
         return L"The output file '" + path + L"' of " + later +
                L" of the file '%s' was not checked in: it is the "
@@ -264,6 +321,7 @@ TEST_F(OutputsTest, APathThatAnEarlierItemHasIsRefusedToALaterOne)
     const std::wstring p5 = moScratch(LR"(Outside\E.pdf)");
     const std::wstring p6 = moInVault(LR"(Items\F.pdf)");
     const std::wstring p7 = moInVault(LR"(Items\G.pdf)");
+    const std::wstring p8 = moInVault(LR"(Items\FP - H.dxf)");
     const Case cases[] = {
         {p1,
          {{half, nullptr}, {half, "a"}, {twelve, nullptr}, {twelve, "bb"}},
@@ -295,6 +353,11 @@ TEST_F(OutputsTest, APathThatAnEarlierItemHasIsRefusedToALaterOne)
          {{unread, nullptr}, {half, nullptr}, {half, "a"}, {twelve, nullptr}, {twelve, "bb"}},
          "a",
          {refused(p7, L"the configuration '12'", L"the configuration '1/2'")}},
+        {p8,
+         {{flatOfMid, nullptr}, {flatOfMid, "a"}, {flatOfMID, nullptr}, {flatOfMID, "bb"}},
+         "a",
+         {refused(p8, L"the flat pattern 'FP' of the configuration 'MID'",
+                  L"the flat pattern 'FP' of the configuration 'Mid'")}},
     };
     mpInstance->moVariables = {{L"FileCardData", L"Title;3;\n"}};
     for (const auto& [path, steps, kept, log] : cases)
@@ -309,7 +372,7 @@ TEST_F(OutputsTest, APathThatAnEarlierItemHasIsRefusedToALaterOne)
             if (written)
                 gvWriteFile(path, written);
             else
-                moManager.mvRegisterOutput(path, item.moName, false, item);
+                moManager.mvRegisterOutput(path, textOf(item), false, item);
         }
         EXPECT_EQ(mlReturnOutputs(), log.empty() ? S_OK : E_KOV_NAME_ALREADY_EXISTS);
 
@@ -323,7 +386,10 @@ TEST_F(OutputsTest, APathThatAnEarlierItemHasIsRefusedToALaterOne)
             EXPECT_EQ(goReadFile(path), kept);
             if (inVault)
             {
-                EXPECT_EQ(moCardValue(path.substr(moStore.moGetRoot().size() + 1), L"Title"), Variant(L"1/2"));
+                EXPECT_EQ(moCardValue(path.substr(moStore.moGetRoot().size() + 1), L"Title"),
+                          Variant(textOf(std::ranges::find_if(steps, [&](const Step& step) {
+                                             return step.moItem != unread;
+                                         })->moItem)));
             }
         }
         else if (inVault)
@@ -509,13 +575,117 @@ TEST_F(OutputsTest, RefusedAddsAnswerTheLastCodeAndOnlyAKnownFileIsLookedUpAgain
     EXPECT_THAT(lookups, Not(Contains(moInVault(L"z.pdf"))));
 }
 
+namespace
+{
+// The vault, but for what its adds answer, which the test changes as a vault of another make might give it.
+class AddsAnsweredOtherwise final : public ComObject<KovVaultEx>
+{
+public:
+    using Answer = std::function<void(AddResultRecord&)>;
+
+    AddsAnsweredOtherwise(KovVaultEx* vault, Answer answer) : mpVault(vault), moAnswer(std::move(answer)) {}
+
+    STDMETHODIMP mlGetName(BSTR* name) noexcept override { return mpVault->mlGetName(name); }
+    STDMETHODIMP mlGetRootPath(BSTR* path) noexcept override { return mpVault->mlGetRootPath(path); }
+    STDMETHODIMP mlGetRootFolder(KovFolder** folder) noexcept override
+    {
+        return mpVault->mlGetRootFolder(folder);
+    }
+    STDMETHODIMP mlGetFileFromPath(BSTR path, KovFolder** folder, KovFile** file) noexcept override
+    {
+        return mpVault->mlGetFileFromPath(path, folder, file);
+    }
+    STDMETHODIMP mlGetFolderFromPath(BSTR path, KovFolder** folder) noexcept override
+    {
+        return mpVault->mlGetFolderFromPath(path, folder);
+    }
+    STDMETHODIMP mlGetErrorText(long code, BSTR* name, BSTR* description) noexcept override
+    {
+        return mpVault->mlGetErrorText(code, name, description);
+    }
+    STDMETHODIMP mlCreateUtility(long id, IUnknown** utility) noexcept override
+    {
+        const HRESULT result = mpVault->mlCreateUtility(id, utility);
+        if (FAILED(result) || id != KovUtility::Add)
+            return result;
+        const auto batch = ComPtr<IUnknown>::mzAdopt(*utility);
+        return glAnswer(utility, goCreate<Adds>(goQuery<KovUtil_BatchAdd>(batch), moAnswer));
+    }
+    STDMETHODIMP mlChooseFolder(long parentWindow, BSTR title, KovFolder** folder) noexcept override
+    {
+        return mpVault->mlChooseFolder(parentWindow, title, folder);
+    }
+    STDMETHODIMP mlBrowseFiles(long parentWindow, long options, BSTR filter, BSTR extension, BSTR fileName,
+                               BSTR folder, BSTR caption, KovPathList** paths) noexcept override
+    {
+        return mpVault->mlBrowseFiles(parentWindow, options, filter, extension, fileName, folder, caption,
+                                      paths);
+    }
+
+private:
+    class Adds final : public ComObject<KovUtil_BatchAdd>
+    {
+    public:
+        Adds(ComPtr<KovUtil_BatchAdd> batch, Answer answer)
+            : mpBatch(std::move(batch)), moAnswer(std::move(answer))
+        {
+        }
+
+        STDMETHODIMP mlAddFile(BSTR path, BSTR folderPath, long tag, BSTR newName, long flags) noexcept override
+        {
+            return mpBatch->mlAddFile(path, folderPath, tag, newName, flags);
+        }
+        STDMETHODIMP mlCommit(long fileCount, SAFEARRAY** results) noexcept override
+        {
+            const HRESULT result = mpBatch->mlCommit(fileCount, results);
+            return glGuard([&] {
+                if (results && *results)
+                    std::ranges::for_each(SafeArr<AddResultRecord>(*results, ArrayUse::Borrow), moAnswer);
+                return result;
+            });
+        }
+
+    private:
+        ComPtr<KovUtil_BatchAdd> mpBatch;
+        Answer moAnswer;
+    };
+
+    ComPtr<KovVaultEx> mpVault;
+    Answer moAnswer;
+};
+} // namespace
+
+// The vault may answer that the file is there already, and with either id or neither; what it lacks is asked
+// for, and the card, the link and the check-in take the file's own ids.
 TEST_F(OutputsTest, AFileAddedMeanwhileIsTakenAsItIs)
 {
-    mvStartBoth();
-    mvSave(0, L"a.pdf");
-    moStore.moAdd(moInVault(L"a.pdf"));
-    EXPECT_EQ(mlReturnOutputs(), S_OK);
-    EXPECT_THAT(moCheckedOutFiles(), IsEmpty());
+    const std::pair<const char*, std::function<void(AddResultRecord&, const host::StoredFile&)>> answers[] = {
+        {"without ids", [](AddResultRecord&, const host::StoredFile&) {}},
+        {"with the file's id",
+         [](AddResultRecord& record, const host::StoredFile& file) { record.miFileID = file.miID; }},
+        {"with the folder's id",
+         [](AddResultRecord& record, const host::StoredFile& file) { record.miFolderID = file.miFolderID; }},
+    };
+    int count = 0;
+    for (const auto& [name, answer] : answers)
+    {
+        SCOPED_TRACE(name);
+        const std::wstring path = goFormat(L"a%d.pdf", ++count);
+        mvStartBoth();
+        moLog.clear();
+        mvSave(0, path);
+        const host::StoredFile& added = moStore.moAdd(moInVault(path));
+        const auto vault = goCreate<AddsAnsweredOtherwise>(mpVault.mpGet(), [&](AddResultRecord& record) {
+            if (record.mlResult == E_KOV_NAME_ALREADY_EXISTS)
+                answer(record, added);
+        });
+        EXPECT_EQ(moManager.mlCheckInOutputs(vault, mpInstance, *this), S_OK);
+        EXPECT_THAT(moLog, IsEmpty());
+        EXPECT_THAT(moCheckedOutFiles(), IsEmpty());
+        EXPECT_EQ(moCardValue(path, L"Title"), Variant(L"100"));
+        EXPECT_THAT(moStored(path).moGetVersion().moReferences,
+                    ElementsAre(testing::Field(&host::Reference::moPath, moInVault(L"a.qvnprt"))));
+    }
 }
 
 TEST_F(OutputsTest, AnswersWithoutAnObjectAreFailures)
