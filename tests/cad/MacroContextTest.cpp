@@ -139,17 +139,29 @@ protected:
              L"ChrW(233) & \"\"\"\" & ChrW(256)", L"\u00E9\"\"\" & ChrW(256) & \"",
              L"\"\u00E9\"\"\" & ChrW(256)"},
             {L"\U0001F600", L"\" & ChrW(55357) & ChrW(56832) & \"", L"ChrW(55357) & ChrW(56832)"},
+            {L"\u00E1\u00C0", L"\" & ChrW(225) & ChrW(192) & \"", L"ChrW(225) & ChrW(192)", L"\u00E1\u00C0",
+             L"\"\u00E1\u00C0\""},
         };
         for (const auto& [text, escaped, quoted, escapedLatin1, quotedLatin1] : cases)
         {
             SCOPED_TRACE(goEncode(text));
-            // The macro file's code page may lack some of Latin-1, which is then written as terms.
-            const bool kept = std::ranges::all_of(std::wstring_view(text), [](wchar_t character) {
+            // The macro file's code page may lack some of Latin-1, which is then written as terms. A case that
+            // it holds only in part is judged by its trip alone.
+            const auto keeps = [](wchar_t character) {
                 return character > 0xFF || gbCodePageKeeps(CP_ACP, character);
+            };
+            const bool kept = std::ranges::all_of(std::wstring_view(text), keeps);
+            const bool lost = std::ranges::none_of(std::wstring_view(text), [&](wchar_t character) {
+                return character >= 0xA0 && character <= 0xFF && keeps(character);
             });
             const bool plain = latin1AsItIs && kept;
-            EXPECT_EQ(goEscapeInVbLiteral(text), plain && escapedLatin1 ? escapedLatin1 : escaped);
-            EXPECT_EQ(goQuoteVbLiteral(text), plain && quotedLatin1 ? quotedLatin1 : quoted);
+            if (!latin1AsItIs || kept || lost)
+            {
+                EXPECT_EQ(goEscapeInVbLiteral(text), plain && escapedLatin1 ? escapedLatin1 : escaped);
+                EXPECT_EQ(goQuoteVbLiteral(text), plain && quotedLatin1 ? quotedLatin1 : quoted);
+            }
+            const std::wstring macro = L"Function f()\r\nf = " + goQuoteVbLiteral(text) + L"\r\nEnd Function";
+            EXPECT_EQ(goRunMacro(goDecode(goEncode(macro)), L"f", {}).moValue.moAsText(), text);
         }
     }
 
@@ -165,6 +177,11 @@ TEST_F(MacroContextTest, NoValueBecomesCode)
 
 TEST_F(MacroContextTest, NoValueBecomesCodeWithLatin1WrittenAsItIs)
 {
+    // A run under another code page names it, so that a locale that did not take cannot pass unnoticed.
+    if (const wchar_t* codePage = _wgetenv(L"TEST_CODE_PAGE"))
+    {
+        ASSERT_EQ(GetACP(), std::wcstoul(codePage, nullptr, 10));
+    }
     goUserSettings().mbWriteDword(L"NewUnicodeSupport", 0);
     mzExpectWrittenText(true);
     mvTryHostileTexts();
@@ -343,6 +360,7 @@ TEST_F(MacroContextTest, AValueInACommentStaysInTheComment)
         {L"main = 1 ' <Revision>[A]_\r\nmain = 2", L"", L"2"},
         {L"main = 1 ' [A] _\r\nmain = 2", L"x", L"1"}, // the script's own continuation
         {L"main = 1 ' [A] _\r\nmain = 2", L"", L"1"},
+        {L"main = 1 ' [A]\r\nmain = 2 ' [A]\r\nmain = main & 3", L"x _", L"23"},
     };
     moFile.moConfiguration = L"c _";
     for (const auto& [script, value, result] : cases)
@@ -371,6 +389,8 @@ TEST_F(MacroContextTest, AConstHoldsOnlyAValueThatIsAPlainLiteral)
         {L"Const c = \"[Cyrillic]\"", L"[Cyrillic]"},
         {L"Sub main()\r\n  x = 1: private  const a = 1, b = \"<Path>\"\r\nEnd Sub", L"<Path>"},
         {L"Public Const a = 1, _\r\n  b = \"<Filepath>\"", L"<Filepath>"},
+        {L"Sub main()\r\n  Const a = \"<Path>\"\r\nEnd Sub", L"<Path>"},
+        {L"Global Const g = \"<Path>\"", L"<Path>"},
     };
     for (const auto& [script, placeholder] : refused)
         EXPECT_EQ(moRefusalOf(script), goFormat(refusal.c_str(), placeholder)) << goEncode(script);

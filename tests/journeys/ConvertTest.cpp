@@ -255,6 +255,7 @@ TEST_F(ConvertTest, Publishes3dPdf)
     const std::wstring theme = moScratch(L"theme.xml");
     gvWriteFile(theme, "");
     moStore.moPutFile(L"blank.qvnprt", "configuration = \n3D view = Cut");
+    moStore.moPutFile(L"nameless.qvnprt", "configuration = Default\ncard = Default; Number; \n3D view = Cut");
     mvCheck({
         {L"p.qvnprt",
          {{L"FileFormat", 1},
@@ -276,6 +277,14 @@ TEST_F(ConvertTest, Publishes3dPdf)
          L"Couldn\u2019t access Theme file"},
         {L"d.qvndrw", {{L"FileFormat", 1}}, {}, {}, L"The file extension 'qvndrw' is not supported."},
         {L"blank.qvnprt", {{L"FileFormat", 1}, {L"Part3DPDFThemePath", theme}}, {L"blank_.pdf"}},
+        {L"nameless.qvnprt",
+         {{L"FileFormat", 1},
+          {L"Part3DPDFThemePath", theme},
+          {L"OutputPath", L"%Number%"},
+          {L"UsedVariables", L"Number"}},
+         {},
+         {},
+         L"The output path pattern 'Out6\\%Number%' gives no file name for 'nameless.qvnprt'."},
     });
 
     moWorkstation.mvSetScenario("revision = 24.0");

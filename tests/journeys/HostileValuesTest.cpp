@@ -337,6 +337,19 @@ TEST_F(HostileValuesTest, AFlatPatternThatClimbsFailsItsFileAndNothingIsWritten)
                {"flat pattern = a..b", flat, {}, TaskStatus::Failed}});
     EXPECT_EQ(moErrorLog(),
               L"The flat pattern 'a..b' of 'Case4\\p.qvnprt' cannot name a file: it holds '..'.\r\n");
+
+    // Each fault is named, wherever it stands in the name.
+    const std::pair<std::string, std::wstring> named[] = {
+        {"..b", L"it holds '..'"},
+        {"a\x01z", L"it holds a control character"},
+    };
+    for (const auto& [name, fault] : named)
+    {
+        mvConvert({{"flat pattern = " + name, flat, {}, TaskStatus::Failed}});
+        EXPECT_EQ(moErrorLog(),
+                  goFormat(L"The flat pattern '%s' of 'Case%d\\p.qvnprt' cannot name a file: %s.\r\n",
+                           goDecode(name), miCases, fault));
+    }
 }
 
 // A script of the administrator's own asks for the file all the same: the application writes it where the name

@@ -39,9 +39,17 @@ TEST_F(FetchTest, AFileNamedTwiceIsOneSourceAsItWasNamedFirst)
     moStore.moPutFile(L"a.qvnprt", "");
     moStore.moPutFile(LR"(F\f.qvnprt)", "");
     moStore.moPutFile(LR"(F\Sub\g.qvnprt)", "");
+    // The same files, as a list may spell them.
+    const auto spelled = [&](const std::wstring& path, const std::wstring& spelling) {
+        host::Selection selection = mpVault->moSelect(path);
+        selection.moPath = moStore.moGetRoot() + spelling;
+        return selection;
+    };
     mvStart({mpVault->moSelect(L"a.qvnprt", 1, L"First"), mpVault->moSelect(LR"(F\Sub\g.qvnprt)"),
              mpVault->moSelect(L"F"), mpVault->moSelect(L"a.qvnprt", 0, L"Again"),
-             mpVault->moSelect(LR"(F\f.qvnprt)")});
+             mpVault->moSelect(LR"(F\f.qvnprt)"), spelled(L"a.qvnprt", L"/A.qvnprt"),
+             spelled(LR"(F\f.qvnprt)", LR"(\.\F\f.qvnprt)"),
+             spelled(LR"(F\Sub\g.qvnprt)", LR"(\F\\Sub\g.qvnprt)")});
 
     EXPECT_THAT(moSourceNames(), ElementsAre(L"a.qvnprt", L"g.qvnprt", L"f.qvnprt"));
     EXPECT_EQ(moSources[0]->moConfiguration, L"First");

@@ -35,6 +35,25 @@ TEST_F(ListsTest, AwkwardNamesSurviveInBothLists)
                                           start + L'|' + moInVault(L"2.pdf")));
 }
 
+// A path that a later source wrote over before it named it is neither source's output, and a following task
+// reads no such output.
+TEST_F(ListsTest, AnOutputThatNoSourceKeepsIsNotListed)
+{
+    for (const wchar_t* source : {L"a.qvnprt", L"b.qvnprt"})
+        moStore.moPutFile(source, "");
+    mpInstance->moVariables[L"__type"] = 1;
+    mvStart({mpVault->moSelect(L"a.qvnprt"), mpVault->moSelect(L"b.qvnprt")});
+    mvSave(0, L"own.pdf");
+    mvSave(0, L"shared.pdf");
+    moManager.mvSetCurrentFile(moSources[1].get());
+    gvWriteFile(moInVault(L"shared.pdf"), "written over");
+    moManager.mvRegisterOutput(moInVault(L"shared.pdf"), {}, false);
+    ASSERT_EQ(moManager.mlCheckInOutputs(mpVault, mpInstance, *this), E_KOV_NAME_ALREADY_EXISTS);
+
+    ASSERT_EQ(moManager.mlWriteFileLists(mpInstance, TaskType::Convert, nullptr), S_OK);
+    EXPECT_THAT(moRead(true), ElementsAre(testing::EndsWith(L'|' + moInVault(L"own.pdf"))));
+}
+
 TEST_F(ListsTest, OnlyARunOfAPrintTaskNamesThePrinter)
 {
     const std::wstring source = moStore.moPutFile(L"a.qvndrw", "").moPath;
