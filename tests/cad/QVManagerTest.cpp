@@ -306,12 +306,12 @@ TEST_F(QVManagerTest, AMacrosMessageBoxWithAnUnknownTitleStaysUntilTheTimeOutEnd
     const DWORD id = cad::Workstation::mzRunningProcesses().at(0);
     const Handle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, id));
 
-    // The box is the application's own, modal to its window, with the macro's caption and buttons.
-    FastClock::miSpeed = 1000;
+    // The box is the application's own, modal to its window, with the macro's caption and buttons. Time flies
+    // once it shows, however long a busy machine takes to show it.
     bool shown = false;
     size_t seconds = 0;
     std::thread watch([&] {
-        for (int look = 0; look < 500 && !shown; ++look, Sleep(10))
+        for (int look = 0; look < 6000 && !shown; ++look, Sleep(10))
         {
             const HWND box = FindWindowW(L"#32770", L"Export");
             DWORD owner = 0;
@@ -322,6 +322,7 @@ TEST_F(QVManagerTest, AMacrosMessageBoxWithAnUnknownTitleStaysUntilTheTimeOutEnd
                     FindWindowExW(box, nullptr, L"Button", L"&Yes") &&
                     FindWindowExW(box, nullptr, L"Button", L"&No");
         }
+        FastClock::miSpeed = 1000;
         WaitForSingleObject(process, INFINITE);
         FastClock::miSpeed = 10;
         seconds = FastClock::mzTakeFullWaits().size();
@@ -352,9 +353,19 @@ TEST_F(QVManagerTest, AMacrosMessageBoxWithAnUnknownTitleStaysUntilTheTimeOutEnd
 TEST_F(QVManagerTest, AnApplicationThatWillNotQuitIsTerminated)
 {
     ASSERT_EQ(mlStartWith("fault = QuitSession; 0; ignore"), S_OK);
+    const Handle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE,
+                                     cad::Workstation::mzRunningProcesses().at(0)));
     static_cast<void>(FastClock::mzTakeFullWaits());
     EXPECT_EQ(moCad.mlStop(S_OK), S_OK);
-    EXPECT_THAT(FastClock::mzTakeFullWaits(), ElementsAre(11));
+
+    // The quit is given its eleven seconds in full, and the end needs none of its own. The watchdog's passes
+    // over the close are left out: one runs its full second whenever the close's calls take longer than that.
+    std::vector<int> waits = FastClock::mzTakeFullWaits();
+    std::erase(waits, 1);
+    EXPECT_THAT(waits, ElementsAre(11));
+    DWORD exitCode = 0;
+    EXPECT_TRUE(GetExitCodeProcess(process, &exitCode));
+    EXPECT_EQ(exitCode, 255u);
 
     ASSERT_EQ(mlStartWith(""), S_OK);
     EXPECT_EQ(moCad.mlStop(E_FAIL), S_OK);
@@ -379,10 +390,12 @@ TEST_F(QVManagerTest, AQuitThatIsHeldUpIsGivenUpAfterElevenSeconds)
         EXPECT_EQ(moCad.mlStop(S_OK), S_OK);
 
         const std::vector<int> waits = FastClock::mzTakeFullWaits();
+        // Only the watchdog's passes: the quit's own wait ends with the application, or is never begun when
+        // the application is ended, and the end needs no wait.
         if (exitCode == 255)
             EXPECT_THAT(waits, ElementsAreArray(std::vector<int>(11, 1)));
         else
-            EXPECT_THAT(waits, SizeIs(testing::Le(2u)));
+            EXPECT_THAT(waits, testing::Each(1));
         DWORD ended = 0;
         EXPECT_TRUE(GetExitCodeProcess(process, &ended));
         EXPECT_EQ(ended, exitCode);
@@ -478,8 +491,21 @@ TEST_F(QVManagerTest, AConnectedSessionThatIsTooOldIsEnded)
 {
     moWorkstation.mvInstallConnectedPlatform();
     goKey(HKEY_LOCAL_MACHINE, goAddInKey).mbWriteDword(L"TaskOnQVCRetries", 2);
+
+    // The first scan comes before the launched session is up, and the wait after it takes its real five
+    // seconds, in which even a busy machine starts the session; so the second scan finds it and asks for its
+    // revision.
+    FastClock::miSpeed = 1;
+    std::thread speedUp([&] {
+        for (int look = 0; look < 1000 && moWorkstation.moDetailsOf(L"Register").empty(); ++look)
+            Sleep(10);
+        FastClock::miSpeed = 10;
+    });
     EXPECT_EQ(mlStartWith("revision = 32.2"), E_FAIL);
+    speedUp.join();
     EXPECT_EQ(std::ranges::count(FastClock::mzTakeFullWaits(), 5), 2);
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"GetRevisionText"), Not(IsEmpty()));
+    EXPECT_THAT(moWorkstation.moDetailsOf(L"RunCommandQuery"), IsEmpty());
     EXPECT_EQ(miStarts(), 1u);
 }
 

@@ -74,7 +74,8 @@ TEST_F(WatchdogTest, AWatchTellsOfTheWrongProductUntilTheNextOneBegins)
     const DWORD id = GetProcessId(process);
     Watchdog watchdog;
     watchdog.mpStartWatchdog(id, 1h);
-    for (int look = 0; look < 500 && moWorkstation.moDetailsOf(L"Answered").empty(); ++look)
+    // However long a busy machine takes to start the application and show its box.
+    for (int look = 0; look < 6000 && moWorkstation.moDetailsOf(L"Answered").empty(); ++look)
         Sleep(10);
     watchdog.mvStop();
     EXPECT_THAT(moWorkstation.moDetailsOf(L"Answered"), ElementsAre(L"OK"));

@@ -1,6 +1,8 @@
 #include "tests/journeys/FaultSweep.h"
 
 #include "framework/Handle.h"
+#include "standins/common/TextFile.h"
+#include "tests/journeys/HeldStacks.h"
 
 #include <filesystem>
 #include <tlhelp32.h>
@@ -115,15 +117,15 @@ size_t giCountThreadsOf(HMODULE module)
 }
 
 // What each thread of every process of the prefix is waiting for, by the system's debugger, in a file beside
-// the test. Only a run that nothing ends needs it.
-void gvWriteStacks()
+// the test, whose name it gives. Only a run that nothing ends needs it.
+std::wstring goWriteStacks()
 {
     static int count = 0;
     const std::wstring name = goFormat(L"held-run-%lu-%d", GetCurrentProcessId(), ++count);
     const std::wstring commands = name + L".in";
     std::FILE* file = _wfopen(commands.c_str(), L"w");
     if (!file)
-        return;
+        return {};
     std::fputs("bt all\nquit\n", file);
     std::fclose(file);
 
@@ -150,6 +152,34 @@ void gvWriteStacks()
         WaitForSingleObject(process, 120'000);
     }
     std::printf("The stacks of the held run are in %ls.txt\n", name.c_str());
+    return std::filesystem::absolute(name + L".txt").native();
+}
+
+bool gbShowWinesComDeadlock(const std::wstring& stacks)
+{
+    try
+    {
+        return HeldStacks(goReadFile(stacks)).mbShowWinesComDeadlock();
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+// A run held by Wine's own COM ends the test at once, with this status and a line that says so: nothing can
+// free its thread, and scripts/test runs such a test once more.
+constexpr UINT iHeldByWinesCom = 75;
+
+[[noreturn]] void gvEndHeldByWinesCom(const std::wstring& stacks)
+{
+    std::printf(
+        "Held by Wine's own COM: a release that unregisters an interface waits for a call that waits for "
+        "the releasing apartment; see %ls\n",
+        stacks.c_str());
+    std::fflush(stdout);
+    TerminateProcess(GetCurrentProcess(), iHeldByWinesCom);
+    std::abort();
 }
 
 // Ends every process of the application, and so every call that waits for one.
@@ -205,8 +235,10 @@ private:
         outcome.mbHeld = true;
         std::printf("Held with %zu processes of the application\n",
                     cad::Workstation::mzRunningProcesses().size());
-        gvWriteStacks();
+        const std::wstring stacks = goWriteStacks();
         gvEndTheApplication();
+        if (!stacks.empty() && gbShowWinesComDeadlock(stacks))
+            gvEndHeldByWinesCom(stacks);
     }
 
     static void mzHurryWhileStuck(const std::stop_token& stop, std::chrono::steady_clock::time_point due)
