@@ -53,7 +53,8 @@ void gvKeepValuesInPlace(MacroTemplate::Filled& script)
     ValuePlaces places(script.moText.size());
     for (const auto& [begin, end, placeholder] : script.moValues)
     {
-        places.mbEmptyBefore[begin] = places.mbEmptyBefore[begin] || begin == end;
+        if (begin == end)
+            places.mbEmptyBefore[begin] = true;
         std::fill(places.mbWritten.begin() + static_cast<ptrdiff_t>(begin),
                   places.mbWritten.begin() + static_cast<ptrdiff_t>(end), true);
     }

@@ -102,11 +102,6 @@ std::wstring goWithLineFeeds(std::wstring_view text)
     return result;
 }
 
-bool gbIsSeparator(wchar_t character)
-{
-    return character == L'\\' || character == L'/';
-}
-
 // A name that a value helped to make may climb all the same, as "." and "" and "." do. Only the pattern's own
 // "." and ".." navigate, so such a name becomes one of its own, as a value's dots do.
 void gvMakeFilledNameHarmless(std::wstring& text, size_t begin, size_t end)
@@ -235,16 +230,15 @@ void MacroTemplate::mvAddTaskValue(const std::wstring& name, const Variables& va
 void MacroTemplate::mvNoteFilledNames(size_t begin, size_t firstGap)
 {
     auto gap = moGaps.begin() + static_cast<ptrdiff_t>(firstGap);
-    for (size_t nameBegin = begin, place = begin; place <= moText.size(); ++place)
+    for (size_t start = begin; start <= moText.size();)
     {
-        if (place < moText.size() && !gbIsSeparator(moText[place]))
-            continue;
+        const size_t end = std::min(moText.find_first_of(L"\\/", start), moText.size());
         const auto first = gap;
-        while (gap != moGaps.end() && gap->miPlace <= place)
+        while (gap != moGaps.end() && gap->miPlace <= end)
             ++gap;
         if (gap != first)
-            moFilledNames.emplace_back(nameBegin, place);
-        nameBegin = place + 1;
+            moFilledNames.emplace_back(start, end);
+        start = end + 1;
     }
 }
 

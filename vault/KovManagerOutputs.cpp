@@ -152,9 +152,10 @@ void KovManager::mvShareOutput(size_t index, const Item& item, const std::wstrin
 void KovManager::mvRefuseOutput(const std::wstring& path, Item item)
 {
     const auto known = moOutputIndexes.find(goCanonicalPath(path));
-    const SharedOutput refused{known == moOutputIndexes.end() ? 0 : known->second, mpCurrentSource,
-                               moOfCurrentSource(std::move(item))};
-    if (known != moOutputIndexes.end() && std::ranges::count(moSharedOutputs, refused) == 0)
+    if (known == moOutputIndexes.end())
+        return;
+    const SharedOutput refused{known->second, mpCurrentSource, moOfCurrentSource(std::move(item))};
+    if (std::ranges::count(moSharedOutputs, refused) == 0)
         moSharedOutputs.push_back(refused);
 }
 
