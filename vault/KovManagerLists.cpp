@@ -2,11 +2,11 @@
 #include "vault/KovManager.h"
 
 #include "vault/TaskValues.h"
+#include "vault/XmlScanner.h"
 
 #include <msxml2.h>
 
 // The toolchain's headers lack these identifiers.
-__CRT_UUID_DECL(IXMLDOMElement, 0x2933bf86, 0x7b36, 0x11d2, 0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60)
 __CRT_UUID_DECL(IXMLDOMDocument2, 0x2933bf95, 0x7b36, 0x11d2, 0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60)
 constexpr CLSID oDomDocument60 = {0x88d96a05, 0xf192, 0x11d4, {0xa6, 0x5f, 0x00, 0x40, 0x96, 0x32, 0x51, 0xe5}};
 
@@ -65,32 +65,93 @@ void gvWriteRecord(IXMLDOMDocument* document, IXMLDOMNode* root, const File& rec
         add(L"extra", isOutput ? record.moPath : printer);
 }
 
-template <class Visit>
-void gvForEachNode(IXMLDOMNodeList* nodes, Visit visit)
+// Each field of a record is an element of its own, whose text is all that the element holds.
+void gvSetField(File& record, std::wstring_view tag, std::wstring text)
 {
-    while (const auto node = goGet(nodes, &IXMLDOMNodeList::nextNode))
-        visit(node);
+    for (const auto& [name, field] : oNumberElements)
+    {
+        if (tag == name)
+            record.*field = giLeadingNumber(text);
+    }
+    for (const auto& [name, field] : oTextElements)
+    {
+        if (tag == name)
+            record.*field = std::move(text);
+    }
 }
 
-File goReadRecord(IXMLDOMNode* entry)
+// Every "sel" element, at any depth, is a record in the order of its start; its child elements are its fields,
+// each holding all the text within it.
+class ListReader : public XmlVisitor
 {
-    File record;
-    gvForEachNode(goGet(entry, &IXMLDOMNode::get_childNodes), [&](IXMLDOMNode* child) {
-        const std::wstring tag = goGet(goRequire<IXMLDOMElement>(child), &IXMLDOMElement::get_tagName);
-        const std::wstring text = goGet(child, &IXMLDOMNode::get_text);
-        for (const auto& [name, field] : oNumberElements)
+public:
+    explicit ListReader(std::vector<File>& records) : moRecords(records) {}
+
+    // A record is large, and a list long: the records are counted roughly first, so that they are not moved
+    // as their number grows.
+    void mvMakeRoom(std::wstring_view text) const
+    {
+        size_t count = 0;
+        for (size_t at = text.find(L"<sel"); at != std::wstring_view::npos; at = text.find(L"<sel", at + 4))
+            ++count;
+        moRecords.reserve(moRecords.size() + count);
+    }
+
+private:
+    struct Field
+    {
+        size_t miDepth;
+        std::wstring moTag;
+        std::wstring moText;
+    };
+    struct OpenRecord
+    {
+        size_t miIndex;
+        size_t miDepth;
+        std::optional<Field> moField;
+    };
+
+    void mvStartElement(std::wstring_view name) override
+    {
+        if (name == L"sel")
         {
-            if (tag == name)
-                record.*field = giLeadingNumber(text);
+            moRecords.emplace_back();
+            moOpen.push_back({moRecords.size() - 1, miDepth, {}});
         }
-        for (const auto& [name, field] : oTextElements)
+        else if (!moOpen.empty() && !moOpen.back().moField && miDepth == moOpen.back().miDepth + 1)
+            moOpen.back().moField = Field{miDepth, std::wstring(name), {}};
+        ++miDepth;
+    }
+
+    void mvEndElement(std::wstring_view name) override
+    {
+        --miDepth;
+        if (moOpen.empty())
+            return;
+        OpenRecord& record = moOpen.back();
+        if (record.moField && miDepth == record.moField->miDepth)
         {
-            if (tag == name)
-                record.*field = text;
+            gvSetField(moRecords[record.miIndex], record.moField->moTag, std::move(record.moField->moText));
+            record.moField.reset();
         }
-    });
-    return record;
-}
+        else if (name == L"sel" && miDepth == record.miDepth)
+            moOpen.pop_back();
+    }
+
+    // The text belongs to every field that it lies in.
+    void mvText(std::wstring_view text) override
+    {
+        for (OpenRecord& record : moOpen)
+        {
+            if (record.moField)
+                record.moField->moText += text;
+        }
+    }
+
+    std::vector<File>& moRecords;
+    std::vector<OpenRecord> moOpen; // the records whose "sel" has not ended
+    size_t miDepth = 0;             // of the elements that have started and not ended
+};
 } // namespace
 
 HRESULT KovManager::mlWriteFileLists(IKovTaskInstance* instance, TaskType type,
@@ -126,16 +187,22 @@ HRESULT KovManager::mlReadFileLists(IKovTaskInstance* instance, std::vector<File
         if (!list)
             return S_FALSE;
 
-        // A long list is megabytes of text, which the parser reads where it lies. A text that does not parse
-        // leaves the document without an element, which is E_POINTER below.
+        // A text that does not parse yields no record at all.
         if (list->vt != VT_BSTR)
             *list = list->moAs(VT_BSTR);
-        const _bstr_t empty = goBstr({});
-        const auto document = goCreateDocument();
-        goGet(document, &IXMLDOMDocument::loadXML, list->bstrVal ? list->bstrVal : static_cast<BSTR>(empty));
-        const auto root = goGet(document, &IXMLDOMDocument::get_documentElement);
-        gvForEachNode(goGet(root, &IXMLDOMElement::getElementsByTagName, goBstr(L"sel")),
-                      [&](IXMLDOMNode* entry) { records.push_back(goReadRecord(entry)); });
+        const std::wstring_view text(list->bstrVal, SysStringLen(list->bstrVal));
+        const size_t before = records.size();
+        try
+        {
+            ListReader reader(records);
+            reader.mvMakeRoom(text);
+            gvScanXml(text, reader);
+        }
+        catch (...)
+        {
+            records.resize(before);
+            throw;
+        }
         return S_OK;
     });
 }

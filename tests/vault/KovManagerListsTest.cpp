@@ -19,7 +19,7 @@ protected:
 TEST_F(ListsTest, AwkwardNamesSurviveInBothLists)
 {
     const std::wstring source = moStore.moPutFile(L"R&D 'x' \u0416\u65E5.qvnprt", "").moPath;
-    const std::wstring configuration = L"<a & \"b\"> &amp; ]]> \U0001F600";
+    const std::wstring configuration = L"  <a & \"b\"> &amp; ]]> \U0001F600\t\n ";
     mpInstance->moVariables[L"__type"] = 1;
     mvStart({mpVault->moSelect(source, -1, configuration)});
     mvSave(0, L"1&.pdf", configuration);
@@ -74,8 +74,21 @@ TEST_F(ListsTest, ReadsAnyWellFormedListAndNothingElse)
 {
     EXPECT_THAT(moRead(false, S_FALSE), IsEmpty());
 
-    mpInstance->moVariables[L"__selection_list"] = L"<sels><sel><path>a</sel>";
-    EXPECT_THAT(moRead(false, E_POINTER), IsEmpty());
+    // Nothing of a list that does not parse is read, nor of one that brings a document type of its own.
+    for (const wchar_t* broken :
+         {L"", L"<sels><sel><path>a</path></sel><sel><path>b</sel>",
+          L"<!DOCTYPE sels [<!ENTITY e \"x\">]><sels><sel><path>&e;</path></sel></sels>"})
+    {
+        mpInstance->moVariables[L"__selection_list"] = broken;
+        std::vector<KovManager::File> records;
+        EXPECT_TRUE(FAILED(KovManager::mlReadFileLists(mpInstance, records, false))) << goEncode(broken);
+        EXPECT_THAT(records, IsEmpty());
+    }
+
+    // A record in a record is one of its own, in the order of its start.
+    mpInstance->moVariables[L"__selection_list"] =
+        L"<sels><sel><path>a<sel><path>b</path></sel></path><ver>1</ver></sel><x><sel/></x></sels>";
+    EXPECT_THAT(moRead(false), ElementsAre(L"0 0 1|ab||", L"0 0 0|b||", L"0 0 0|||"));
 
     mpInstance->moVariables[L"__selection_list"] =
         L"<?xml version='1.0'?>\r\n<sels>\r\n <sel>\r\n  <ver>3</ver><new/><PATH>no</PATH><path>a</path></sel></sels>";
