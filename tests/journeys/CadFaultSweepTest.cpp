@@ -14,13 +14,13 @@ struct CadFault
 
 // A box of the application's own title is answered by the watchdog; one of another stays until a time-out.
 constexpr CadFault oCadFaults[] = {
-    {"Dies", L"crash", 2},
-    {"NeverReturns", L"hang", 4},
-    {"Refuses", L"fail; 0x80070005", 2},
-    {"OpensItsBox", L"pop-up; Qorvane", 2},
-    {"OpensAStrangeBox", L"pop-up; Export", 4},
-    {"PretendsToWrite", L"ignore", 2}, // at a write: an output announced and never written
-    {"WritesQuietly", L"mute", 2},     // at a save: an output written and never announced
+    {"Dies", L"crash", 4},
+    {"NeverReturns", L"hang", 8},
+    {"Refuses", L"fail; 0x80070005", 4},
+    {"OpensItsBox", L"pop-up; Qorvane", 4},
+    {"OpensAStrangeBox", L"pop-up; Export", 8},
+    {"PretendsToWrite", L"ignore", 4}, // at a write: an output announced and never written
+    {"WritesQuietly", L"mute", 4},     // at a save: an output written and never announced
 };
 
 struct CadSweep
@@ -40,8 +40,8 @@ std::vector<CadSweep> goCadSweeps()
     };
     for (size_t fault = 0; fault < std::size(oCadFaults); ++fault)
         add(goConvertKeeping, fault, oCadFaults[fault].miShards);
-    add(goPrint, std::nullopt, 3);
-    add(goScript, std::nullopt, 2);
+    add(goPrint, std::nullopt, 6);
+    add(goScript, std::nullopt, 4);
     return sweeps;
 }
 } // namespace

@@ -27,18 +27,25 @@ struct HostSweep
 {
     const SweptTask* mpTask;
     std::optional<size_t> moFault; // when there is none, the faults take turns from call to call
+    int miShard;                   // each run costs time, so the calls are shared out between shards
 };
+
+constexpr int iShards = 2;
 
 std::vector<HostSweep> goHostSweeps()
 {
     std::vector<HostSweep> sweeps;
+    const auto add = [&](const SweptTask* task, std::optional<size_t> fault) {
+        for (int shard = 0; shard < iShards; ++shard)
+            sweeps.push_back({task, fault, shard});
+    };
     for (const SweptTask* task : {&goConvertKeeping, &goConvertReplacing})
     {
         for (size_t fault = 0; fault < std::size(oHostFaults); ++fault)
-            sweeps.push_back({task, fault});
+            add(task, fault);
     }
-    sweeps.push_back({&goPrint, std::nullopt});
-    sweeps.push_back({&goScript, std::nullopt});
+    add(&goPrint, std::nullopt);
+    add(&goScript, std::nullopt);
     return sweeps;
 }
 } // namespace
@@ -49,9 +56,9 @@ class HostFaultSweepTest : public FaultSweepTest, public testing::WithParamInter
 
 TEST_P(HostFaultSweepTest, AnyCallMayFail)
 {
-    const auto& [task, onlyFault] = GetParam();
+    const auto& [task, onlyFault, shard] = GetParam();
     static_cast<void>(moCallsOfAnUntroubledRun(*task));
-    for (int failing = 1;; ++failing)
+    for (int failing = shard + 1;; failing += iShards)
     {
         const HostFault& fault = oHostFaults[onlyFault.value_or((failing - 1) % std::size(oHostFaults))];
         int calls = 0;
@@ -67,7 +74,7 @@ TEST_P(HostFaultSweepTest, AnyCallMayFail)
         {
             EXPECT_EQ(result, S_OK);
             EXPECT_GT(failing, 50) << "the run made too few calls to be swept";
-            std::printf("Swept %d runs\n", failing - 1);
+            std::printf("Swept %d runs\n", (failing - 1) / iShards);
             break;
         }
         SCOPED_TRACE(goEncode(goFormat(L"host call %d, %s: ", failing, refused.moCalls.front())) +
@@ -78,5 +85,6 @@ TEST_P(HostFaultSweepTest, AnyCallMayFail)
 
 INSTANTIATE_TEST_SUITE_P(, HostFaultSweepTest, testing::ValuesIn(goHostSweeps()), [](const auto& sweep) {
     return std::string(sweep.param.mpTask->mpName) + "_" +
-           (sweep.param.moFault ? oHostFaults[*sweep.param.moFault].mpName : "FailsInEveryWay");
+           (sweep.param.moFault ? oHostFaults[*sweep.param.moFault].mpName : "FailsInEveryWay") + "_" +
+           std::to_string(sweep.param.miShard + 1) + "Of" + std::to_string(iShards);
 });
