@@ -73,11 +73,9 @@ void gvSetField(File& record, std::wstring_view tag, std::wstring text)
         if (tag == name)
             record.*field = giLeadingNumber(text);
     }
-    for (const auto& [name, field] : oTextElements)
-    {
-        if (tag == name)
-            record.*field = std::move(text);
-    }
+    const auto named = std::ranges::find(oTextElements, tag, [](const auto& element) { return element.first; });
+    if (named != std::end(oTextElements))
+        record.*named->second = std::move(text);
 }
 
 // Every "sel" element, at any depth, is a record in the order of its start; its child elements are its fields,
