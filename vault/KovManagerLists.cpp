@@ -68,13 +68,10 @@ void gvWriteRecord(IXMLDOMDocument* document, IXMLDOMNode* root, const File& rec
 // Each field of a record is an element of its own, whose text is all that the element holds.
 void gvSetField(File& record, std::wstring_view tag, std::wstring text)
 {
-    for (const auto& [name, field] : oNumberElements)
-    {
-        if (tag == name)
-            record.*field = giLeadingNumber(text);
-    }
-    const auto named = std::ranges::find(oTextElements, tag, [](const auto& element) { return element.first; });
-    if (named != std::end(oTextElements))
+    const auto name = [](const auto& element) { return element.first; };
+    if (const auto number = std::ranges::find(oNumberElements, tag, name); number != std::end(oNumberElements))
+        record.*number->second = giLeadingNumber(text);
+    else if (const auto named = std::ranges::find(oTextElements, tag, name); named != std::end(oTextElements))
         record.*named->second = std::move(text);
 }
 
