@@ -159,7 +159,11 @@ TEST_F(QVManagerTest, ACrashedMacroGetsThreeTries)
 
 TEST_F(QVManagerTest, ManyRestartsInARowCostTries)
 {
-    // Each row begins with no restarts counted: a macro whose last try failed has cleared them.
+    // Each row begins with no restarts counted: a macro whose last try failed has cleared them. None of the
+    // test's twenty starts waits out a time-out, so the clock runs slower than usual, giving each start a
+    // minute of its two to register: at the usual speed a busy machine was seen to take more than the twelve
+    // seconds that are left.
+    FastClock::miSpeed = 2;
     for (const auto& [restarts, tries] : {std::pair{0, 3u}, {2, 3u}, {3, 2u}, {5, 2u}, {6, 1u}})
     {
         SCOPED_TRACE(restarts);

@@ -194,9 +194,12 @@ void gvEndTheApplication()
 
 // Watches a run from another thread. Once the fault has happened, time flies until the application that it
 // stopped has ended. A run that overstays a minute has met a wait that only the add-in's own time-outs can end,
-// such as a call that the application never answers, so time flies until one does; a run that even that leaves
-// held has met a wait without a bound, and the sweep ends the application. At the usual speed, the longest way
-// through restarts takes some twenty seconds on a busy machine.
+// such as a call that the application never answers, so time flies until they have ended the application. How
+// long that takes depends on the machine, not on the clock: the watchdog lists the desktop's windows in each of
+// its 1,800 passes, and on a busy machine that alone can take a minute. A run that has not ended half a minute
+// after the application, or whose application two minutes of flying time have not ended, has met a wait without
+// a bound, and the sweep ends the application. At the usual speed, the longest way through restarts takes some
+// twenty seconds on a busy machine.
 class RunWatch
 {
 public:
@@ -225,10 +228,17 @@ private:
 
         outcome.mbOverdue = true;
         std::printf("Overdue; the add-in's own time-outs are given fast\n");
-        const auto giveUp = std::chrono::steady_clock::now() + 30s;
-        mzHurryWhileStuck(stop, giveUp);
+        auto giveUp = std::chrono::steady_clock::now() + 120s;
         while (!stop.stop_requested() && std::chrono::steady_clock::now() < giveUp)
-            Sleep(2);
+        {
+            if (!cad::Workstation::mzRunningProcesses().empty())
+                mzHurryWhileStuck(stop, giveUp);
+            else
+            {
+                giveUp = std::min(giveUp, std::chrono::steady_clock::now() + 30s);
+                Sleep(20);
+            }
+        }
         if (stop.stop_requested())
             return;
 
