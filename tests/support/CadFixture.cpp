@@ -34,10 +34,15 @@ std::vector<int> FastClock::mzTakeFullWaits()
 }
 
 CadTest::CadTest()
+try
 {
     FastClock::mzAttach(GetModuleHandleW(nullptr));
     gbCreateFolders(moScratch(L"Temp"));
     SetEnvironmentVariableW(L"TMP", moScratch(L"Temp").c_str());
+}
+catch (...)
+{
+    gvRethrowForGoogleTest();
 }
 
 CadTest::~CadTest()

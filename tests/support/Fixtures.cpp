@@ -28,7 +28,22 @@ void gvForgetSettings()
 }
 } // namespace
 
-MachineTest::MachineTest() : moFolder(LR"(C:\Scratch)")
+void gvRethrowForGoogleTest()
+{
+    try
+    {
+        throw;
+    }
+    catch (const _com_error& error)
+    {
+        throw std::runtime_error(goEncode(
+            goFormat(L"The set-up raised 0x%08lX: %s", static_cast<unsigned long>(error.Error()),
+                     error.Description().length() ? goText(error.Description()) : error.ErrorMessage())));
+    }
+}
+
+MachineTest::MachineTest()
+try : moFolder(LR"(C:\Scratch)")
 {
     // A test that was killed has left its traces.
     gvRemoveTree(moFolder);
@@ -36,6 +51,10 @@ MachineTest::MachineTest() : moFolder(LR"(C:\Scratch)")
 
     gvCheckWin32(gbCreateFolders(moFolder));
     host::gvInstall();
+}
+catch (...)
+{
+    gvRethrowForGoogleTest();
 }
 
 MachineTest::~MachineTest()

@@ -10,6 +10,10 @@
 #include "util/Path.h"
 #include "util/SettingsLight.h"
 
+// Google Test names no exception but those of the standard library, so a fixture whose set-up raises makes
+// what it raised one of those, with its code and description, in the handler of its constructor's try.
+[[noreturn]] void gvRethrowForGoogleTest();
+
 // The host freshly installed, no other setting, and an empty folder to work in.
 class MachineTest : public testing::Test
 {
