@@ -117,7 +117,7 @@ size_t giCountThreadsOf(HMODULE module)
 }
 
 // What each thread of every process of the prefix is waiting for, by the system's debugger, in a file beside
-// the test, whose name it gives. Only a run that nothing ends needs it.
+// the test, whose name it gives. Only a run that nothing ends, or one without faults that overstays, needs it.
 std::wstring goWriteStacks()
 {
     static int count = 0;
@@ -151,7 +151,7 @@ std::wstring goWriteStacks()
         const Handle thread(started.hThread);
         WaitForSingleObject(process, 120'000);
     }
-    std::printf("The stacks of the held run are in %ls.txt\n", name.c_str());
+    std::printf("The stacks of the run are in %ls.txt\n", name.c_str());
     return std::filesystem::absolute(name + L".txt").native();
 }
 
@@ -203,16 +203,16 @@ void gvEndTheApplication()
 class RunWatch
 {
 public:
-    RunWatch(const cad::Workstation& workstation, bool hurryAtFault, Overstay& outcome)
-        : moThread([&workstation, hurryAtFault, &outcome](const std::stop_token& stop) {
-              mzWatch(stop, workstation, hurryAtFault, outcome);
+    RunWatch(const cad::Workstation& workstation, bool hurryAtFault, bool untroubled, Overstay& outcome)
+        : moThread([&workstation, hurryAtFault, untroubled, &outcome](const std::stop_token& stop) {
+              mzWatch(stop, workstation, hurryAtFault, untroubled, outcome);
           })
     {
     }
 
 private:
     static void mzWatch(const std::stop_token& stop, const cad::Workstation& workstation, bool hurryAtFault,
-                        Overstay& outcome)
+                        bool untroubled, Overstay& outcome)
     {
         const auto due = std::chrono::steady_clock::now() + 60s;
         for (bool hurried = false; std::chrono::steady_clock::now() < due; Sleep(2))
@@ -228,6 +228,8 @@ private:
 
         outcome.mbOverdue = true;
         std::printf("Overdue; the add-in's own time-outs are given fast\n");
+        if (untroubled)
+            static_cast<void>(goWriteStacks());
         auto giveUp = std::chrono::steady_clock::now() + 120s;
         while (!stop.stop_requested() && std::chrono::steady_clock::now() < giveUp)
         {
@@ -334,7 +336,7 @@ HRESULT FaultSweepTest::mlRun(const SweptTask& task, int round)
     const auto start = std::chrono::steady_clock::now();
     HRESULT result = S_OK;
     {
-        const RunWatch watch(moWorkstation, mbHurryAtFault, moOverstay);
+        const RunWatch watch(moWorkstation, mbHurryAtFault, round == 0, moOverstay);
         result = command.mlSendTo(mpAddIn);
     }
     moTook = std::chrono::steady_clock::now() - start;
@@ -354,6 +356,7 @@ Texts FaultSweepTest::moCallsOfAnUntroubledRun(const SweptTask& task)
 {
     moWorkstation.mvSetScenario({});
     EXPECT_EQ(mlRun(task, 0), S_OK);
+    EXPECT_FALSE(moOverstay.mbOverdue) << "a run without faults overstayed a minute";
     mvExpectUntroubled(task);
     Texts calls;
     for (const cad::Workstation::Event& event : moWorkstation.moReadJournal())

@@ -47,7 +47,8 @@ protected:
 
     // Runs the task afresh, with outputs into a folder of the round's own. A run that has not ended after a
     // minute is given the add-in's own time-outs fast; one that even they leave held is failed, and the
-    // application ended, so that the sweep goes on.
+    // application ended, so that the sweep goes on. Round 0 is the run without faults: nothing should keep it
+    // a minute, so when something does, what each thread waits for is written down before time flies.
     HRESULT mlRun(const SweptTask& task, int round);
 
     // What a run without faults leaves.

@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr int iShards = 8; // tests of the suite, which may run side by side
+constexpr int iShards = 16; // tests of the suite, which may run side by side
 constexpr int iNormalCount = 96;
 const std::wstring oOutside = LR"(C:\Scratch\Outside)"; // the one folder outside the vault that a pattern names
 
