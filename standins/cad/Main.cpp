@@ -2,6 +2,7 @@
 #include "framework/Registrar.h"
 #include "framework/ScopeExit.h"
 #include "standins/cad/Application.h"
+#include "standins/common/RegisteredInterfaces.h"
 #include "util/Path.h"
 
 namespace
@@ -31,8 +32,34 @@ HWND ghCreateMainWindow()
                          nullptr, nullptr, nullptr);
 }
 
+// Every interface whose objects the application hands out.
+const IID oHandedOut[] = {
+    __uuidof(IQorvapp),
+    __uuidof(IMacroApplication),
+    __uuidof(IAppFrame),
+    __uuidof(IModelDocument),
+    __uuidof(IModelDocumentExtension),
+    __uuidof(IModelView),
+    __uuidof(INamedObject),
+    __uuidof(IConfigurationManager),
+    __uuidof(IFlatPatternFolder),
+    __uuidof(IFeatureManager),
+    __uuidof(IAssemblyComponent),
+    __uuidof(IViewItem),
+    __uuidof(IDrawingView),
+    __uuidof(ISheet),
+    __uuidof(IDocumentSpecification),
+    __uuidof(IExportPdfData),
+    __uuidof(IMbd3DPdfData),
+    __uuidof(IPageSetup),
+    IID_IDispatch,
+    IID_IConnectionPointContainer,
+    IID_IConnectionPoint,
+};
+
 void gvServe(std::wstring_view commandLine)
 {
+    const RegisteredInterfaces registered(oHandedOut);
     cad::Scenario& scenario = cad::Scenario::mzGet();
     scenario.mhMainWindow = ghCreateMainWindow();
     glCheck(scenario.mlPass(L"Start", std::wstring(commandLine)));

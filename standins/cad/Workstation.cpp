@@ -1,8 +1,10 @@
 #include "standins/cad/Workstation.h"
 
 #include "framework/Handle.h"
+#include "sdk/Qorvapp.h"
 #include "standins/cad/Scenario.h"
 #include "standins/common/Program.h"
+#include "standins/common/RegisteredInterfaces.h"
 #include "standins/host/Installation.h"
 #include "util/Path.h"
 #include "util/Registry.h"
@@ -20,6 +22,11 @@ Workstation::Workstation(std::wstring home) : moHome(std::move(home))
                  SetEnvironmentVariableW(goHomeVariable, moHome.c_str()));
     if (giRunProgram(L'"' + host::goBuiltPath(LR"(qorvane\qorvapp.exe)") + L"\" /Register") != 0)
         gvRaise(SELFREG_E_CLASS);
+
+    // The add-in's sinks are objects of this process, which the application lets go of after its calls to them.
+    static const IID sinks[] = {DIID_DQorvappEvents, DIID_DPartDocEvents, DIID_DAssemblyDocEvents,
+                                DIID_DDrawingDocEvents, DIID_DModelViewEvents};
+    static const RegisteredInterfaces registered(sinks);
 }
 
 Workstation::~Workstation()
