@@ -32,7 +32,8 @@ HWND ghCreateMainWindow()
                          nullptr, nullptr, nullptr);
 }
 
-// Every interface whose objects the application hands out.
+// Every interface whose objects the application hands out: each of sdk/Qorvapp.idl but the events, and those
+// of COM's own that it answers for. An interface added there belongs here too.
 const IID oHandedOut[] = {
     __uuidof(IQorvapp),
     __uuidof(IMacroApplication),
